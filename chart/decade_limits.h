@@ -1,0 +1,11 @@
+#pragma once
+// Decade-limit numbers counted from the life palace in the chart direction.
+
+#include "chart/chart_sheet.h"
+
+namespace orvan {
+
+// Step 20: reads bureauNumber, direction and the sheet's lifePalacePos.
+void AppendDecadeLimits(const ChartInput& input, ChartSheet& sheet, ChartState& state);
+
+}  // namespace orvan

@@ -1,0 +1,7 @@
+#include "chart/growth_ring.h"
+
+namespace orvan {
+
+void PlaceGrowthRing(const ChartInput&, ChartSheet&, ChartState&) {}
+
+}  // namespace orvan

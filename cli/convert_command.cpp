@@ -1,0 +1,10 @@
+#include <ostream>
+
+#include "cli/commands.h"
+
+namespace orvan::cli {
+int RunConvert(std::span<const std::string_view>, Streams io) {
+    io.err << "orvan-cli: convert is not built yet\n";
+    return 2;
+}
+}  // namespace orvan::cli

@@ -1,0 +1,36 @@
+# Shared by run.sh and test.sh: install what is missing, then configure and build.
+# Sourced, not run.
+
+ORVAN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+ORVAN_BUILD="${ORVAN_BUILD:-$ORVAN_ROOT/build}"
+
+# Debian packages the build and the tests need.
+ORVAN_PACKAGES=(
+  cmake make g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev
+  qt6-base-dev fonts-liberation2
+  libswe-dev
+)
+
+orvan_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+orvan_install_missing() {
+  local missing=() pkg
+  for pkg in "${ORVAN_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  orvan_as_root apt-get update -qq
+  orvan_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+orvan_build() {
+  if [ ! -f "$ORVAN_BUILD/CMakeCache.txt" ]; then
+    cmake -S "$ORVAN_ROOT" -B "$ORVAN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  fi
+  cmake --build "$ORVAN_BUILD" -j "$(nproc)"
+}
