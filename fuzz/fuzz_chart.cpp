@@ -1,0 +1,110 @@
+// BuildChart on seven arbitrary texts, twice on one sheet: a rejected run changes nothing,
+// an accepted run gives at most one palace name per palace, at most one "TU* VI", and only
+// lines that some valid chart also shows; the same input run again gives the same sheet.
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "chart/chart_sheet.h"
+#include "fuzz/check.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+using orvan::ChartInput;
+using orvan::ChartResult;
+using orvan::ChartSheet;
+using orvan::PalaceLine;
+
+using LineKey = std::pair<std::string, int>;  // rendered text, lead (the lead tells columns apart)
+
+bool SameSheet(const ChartSheet& a, const ChartSheet& b) {
+    for (int pos = 1; pos <= orvan::kPalaceCount; ++pos) {
+        const auto la = a.Palace(pos).Lines();
+        const auto lb = b.Palace(pos).Lines();
+        if (!std::equal(la.begin(), la.end(), lb.begin(), lb.end())) return false;
+    }
+    return a.yinYangLabel == b.yinYangLabel && a.destinyElement == b.destinyElement &&
+           a.bureau == b.bureau && a.smallLimits == b.smallLimits &&
+           a.lifePalacePos == b.lifePalacePos;
+}
+
+// Every line the valid inputs can produce: the rule tables as the charts use them.
+const std::set<std::string>& KnownLines() {
+    static const std::set<std::string> lines = [] {
+        std::set<std::string> all;
+        ChartSheet sheet;
+        ChartInput in;
+        for (int stem = 0; stem < orvan::kStemCount; ++stem)
+            for (int branch = stem % 2; branch < orvan::kBranchCount; branch += 2)
+                for (int day = 1; day <= 30; ++day)
+                    for (int month = 1; month <= 12; ++month)
+                        for (int hour = 0; hour < orvan::kBranchCount; ++hour)
+                            for (const char* sex : {"Nam", "Nu"}) {
+                                in.yearStem = orvan::kStemNames[static_cast<std::size_t>(stem)];
+                                in.yearBranch = orvan::kBranchNames[static_cast<std::size_t>(branch)];
+                                in.lunarDay = std::to_string(day);
+                                in.lunarMonth = std::to_string(month);
+                                in.hour = orvan::kHourItems[static_cast<std::size_t>(hour)];
+                                in.sex = sex;
+                                orvan::BuildChart(in, sheet);
+                                for (const auto& box : sheet.palaces)
+                                    for (const PalaceLine& line : box.Lines()) all.insert(line.Render());
+                            }
+        return all;
+    }();
+    return lines;
+}
+
+bool IsPalaceName(const PalaceLine& line) {
+    static const std::set<std::string_view> names{
+        "ME^NH", "PHU.", "PHU'C", "DIE^`N", "QUAN", "NO^", "THIE^N DI", "TA^.T",
+        "TA`I", "TU*?", "PHU THE^", "HUYNH", "PHUC", "THIEN DI"};
+    return line.lead == 0 && line.trail == 0 && names.count(line.text) != 0;
+}
+
+void CheckAccepted(const ChartSheet& sheet) {
+    int emperors = 0;
+    for (const auto& box : sheet.palaces) {
+        int names = 0;
+        for (const PalaceLine& line : box.Lines()) {
+            names += IsPalaceName(line) ? 1 : 0;
+            emperors += line.text == "TU* VI" ? 1 : 0;
+            ORVAN_FUZZ_CHECK(KnownLines().count(line.Render()) == 1);
+        }
+        ORVAN_FUZZ_CHECK(names <= 1);
+    }
+    ORVAN_FUZZ_CHECK(emperors <= 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    orvan::fuzz::FuzzInput fields(data, size);
+    ChartInput input;
+    input.name = fields.Text();
+    input.sex = fields.Text();
+    input.lunarDay = fields.Text();
+    input.lunarMonth = fields.Text();
+    input.yearStem = fields.Text();
+    input.yearBranch = fields.Text();
+    input.hour = fields.Text();
+
+    ChartSheet sheet;
+    orvan::BuildChart(ChartInput{}, sheet);  // the window after its first chart
+    ChartSheet before = sheet;
+
+    const ChartResult first = orvan::BuildChart(input, sheet);
+    if (first == ChartResult::Rejected) {
+        ORVAN_FUZZ_CHECK(SameSheet(sheet, before));
+    } else {
+        CheckAccepted(sheet);
+    }
+    const ChartSheet afterFirst = sheet;
+    const ChartResult second = orvan::BuildChart(input, sheet);
+    ORVAN_FUZZ_CHECK(second == first);
+    ORVAN_FUZZ_CHECK(SameSheet(sheet, afterFirst));
+    return 0;
+}

@@ -1,0 +1,54 @@
+// The conversion core on an arbitrary calendar file and solar date: it always ends, says
+// "Calendar data not loaded" at most once, and writes a decimal day and month.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "calendar/solar_to_lunar.h"
+#include "chart/vocabulary.h"
+#include "fuzz/check.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+bool IsDecimal(const std::string& text) {
+    if (text.empty()) return false;
+    std::size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+const std::filesystem::path& FilePath() {
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("orvan_fuzz_date_" + std::to_string(getpid()) + ".dat");
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    orvan::fuzz::FuzzInput fields(data, size);
+    orvan::ChartInput input;
+    input.solarDay = fields.Int();
+    input.solarMonth = fields.Int();
+    input.solarYear = fields.Int();
+    const std::string_view file = fields.Rest();
+    {
+        std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+    }
+    int reports = 0;
+    orvan::ConvertSolarToLunar(input, [&](std::string_view message) {
+        ORVAN_FUZZ_CHECK(message == orvan::kCalendarNotLoaded);
+        ++reports;
+    }, FilePath());
+    ORVAN_FUZZ_CHECK(reports <= 1);
+    ORVAN_FUZZ_CHECK(IsDecimal(input.lunarDay));
+    ORVAN_FUZZ_CHECK(IsDecimal(input.lunarMonth));
+    return 0;
+}
