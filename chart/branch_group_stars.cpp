@@ -1,7 +1,93 @@
 #include "chart/branch_group_stars.h"
 
-namespace orvan {
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
 
-void PlaceBranchGroupStars(const ChartInput&, ChartSheet&, ChartState&) {}
+// Reads yearBranch, direction and hourNumber; appends Pha Toai, Co Than and Qua Tu, the
+// four triad stars, and Fire and Bell when the hour is known. Nothing for an unknown branch.
+
+namespace orvan {
+namespace {
+
+using enum Branch;
+
+// clang-format off
+constexpr PalaceLine kPhaToai {49, "Pha' Toa'i",  0};
+constexpr PalaceLine kCoThan  {49, "Co^ Tha^`n",  0};
+constexpr PalaceLine kQuaTu   {49, "Qua? Tu'",    0};
+constexpr PalaceLine kKiepSat {49, "Kie^'p Sa't", 0};
+constexpr PalaceLine kDaoHoa  { 0, "-Da`o Hoa",   0};
+constexpr PalaceLine kThienMa { 0, "Thie^n Ma~",  0};
+constexpr PalaceLine kHoaCai  { 0, "Hoa Cai'",    0};
+constexpr PalaceLine kFire    {49, "Ho?a Tinh",   0};
+constexpr PalaceLine kBell    {49, "Linh Tinh",   0};
+
+struct PhaToaiRow { std::array<Branch, 4> years; Branch phaToai; };
+constexpr std::array<PhaToaiRow, 3> kPhaToaiGroups{{
+    // year branches            Pha Toai
+    {{Ti,   Ngo,  Mao, Dau},    Ty },
+    {{Thin, Tuat, Suu, Mui},    Suu},
+    {{Dan,  Than, Ty,  Hoi},    Dau},
+}};
+
+struct LonelyRow { std::array<Branch, 3> years; Branch coThan, quaTu; };
+constexpr std::array<LonelyRow, 4> kLonelyGroups{{
+    // year branches        Co Than  Qua Tu
+    {{Dan,  Mao, Thin},     Ty,      Suu },
+    {{Ty,   Ngo, Mui },     Than,    Thin},
+    {{Than, Dau, Tuat},     Hoi,     Mui },
+    {{Hoi,  Ti,  Suu },     Dan,     Tuat},
+}};
+
+struct TriadRow {
+    std::array<Branch, 3> years;
+    Branch kiepSat, daoHoa, thienMa, hoaCai, fireStart, bellStart;
+};
+constexpr std::array<TriadRow, 4> kTriads{{
+    // triad                Kiep Sat  Dao Hoa  Thien Ma  Hoa Cai  Fire start  Bell start
+    {{Dan,  Ngo, Tuat},     Hoi,      Mao,     Than,     Tuat,    Suu,        Mao },
+    {{Ty,   Dau, Suu },     Dan,      Ngo,     Hoi,      Suu,     Mao,        Tuat},
+    {{Than, Ti,  Thin},     Ty,       Dau,     Dan,      Thin,    Dan,        Tuat},
+    {{Hoi,  Mao, Mui },     Than,     Ti,      Ty,       Mui,     Dau,        Tuat},
+}};
+// clang-format on
+
+// The first row whose year branches hold `year`; every branch is in exactly one row.
+template <typename Row, std::size_t N>
+const Row& GroupOf(const std::array<Row, N>& groups, Branch year) {
+    for (const Row& row : groups)
+        if (std::find(row.years.begin(), row.years.end(), year) != row.years.end()) return row;
+    return groups.back();  // not reached: each table covers all twelve branches
+}
+
+void PlaceFireAndBell(const TriadRow& triad, ChartSheet& sheet, const ChartState& state) {
+    if (state.hourNumber < 1 || state.hourNumber > 12) return;
+    // Fire runs with the chart direction from its start, Bell against it.
+    const int steps = Sign(state.direction) * (state.hourNumber - 1);
+    sheet.Palace(Move(PosOf(triad.fireStart), steps)).Append(kFire);
+    sheet.Palace(Move(PosOf(triad.bellStart), -steps)).Append(kBell);
+}
+
+}  // namespace
+
+void PlaceBranchGroupStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
+    const std::optional<Branch> year = FindBranch(input.yearBranch);
+    if (!year) return;
+
+    sheet.Palace(GroupOf(kPhaToaiGroups, *year).phaToai).Append(kPhaToai);
+
+    const LonelyRow& lonely = GroupOf(kLonelyGroups, *year);
+    sheet.Palace(lonely.coThan).Append(kCoThan);
+    sheet.Palace(lonely.quaTu).Append(kQuaTu);
+
+    const TriadRow& triad = GroupOf(kTriads, *year);
+    sheet.Palace(triad.kiepSat).Append(kKiepSat);
+    sheet.Palace(triad.daoHoa).Append(kDaoHoa);
+    sheet.Palace(triad.thienMa).Append(kThienMa);
+    sheet.Palace(triad.hoaCai).Append(kHoaCai);
+    PlaceFireAndBell(triad, sheet, state);
+}
 
 }  // namespace orvan
