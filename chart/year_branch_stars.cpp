@@ -1,7 +1,180 @@
+// Stars of the year branch: the Thai Tue ring with its companions, Phuong Cac and Giai Than,
+// Thien Khoc, Hong Loan and Thien Hy. Reads yearBranch and the chart direction (for the small
+// limits only); writes yearBranchNumber and, between Thien Khoc and Hong Loan, the small limits.
 #include "chart/year_branch_stars.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "chart/small_limits.h"
 
 namespace orvan {
 
-void PlaceYearBranchStars(const ChartInput&, ChartSheet&, ChartState&) {}
+namespace {
+
+// Every line this step writes, in the order of the placement table.
+enum class Star : std::uint8_t {
+    ThaiTue, ThieuDuong, ThienKhong, TangMon, ThieuAm, QuanPhu, LongTri, TuPhu, NguyetDuc,
+    TuePha, ThienHu, LongDuc, BachHo, PhucDuc, ThienDuc, DieuKhach, TrucPhu,
+    PhuongCac, GiaiThan, ThienKhoc, HongLoan, ThienHy,
+    None,
+};
+constexpr std::size_t kStarCount = static_cast<std::size_t>(Star::None);
+
+// A star's line, and the text some year branches write in its place ("" for none).
+struct StarRow { Star star; std::uint8_t lead; std::string_view text; std::string_view variant; };
+// clang-format off
+constexpr std::array<StarRow, kStarCount> kStars{{
+    // star              lead  text                variant
+    {Star::ThaiTue,       0,  "Tha'i Tue^'",       ""              },
+    {Star::ThieuDuong,    0,  "Thie^'u Du*o*ng",   ""              },
+    {Star::ThienKhong,    0,  "Thie^n Kho^ng",     "Thie^n Khong"  },
+    {Star::TangMon,       0,  "Tang Mo^n",         ""              },
+    {Star::ThieuAm,       0,  "Thie^'u A^m",       ""              },
+    {Star::QuanPhu,       0,  "Quan Phu`",         ""              },
+    {Star::LongTri,       0,  "Long Tri`",         "Long Tri"      },
+    {Star::TuPhu,         0,  "Tu*? Phu`",         ""              },
+    {Star::NguyetDuc,     0,  "Nguye^.t Du*'c",    "Nguye^t Du*'c" },
+    {Star::TuePha,        0,  "Tue^' Pha'",        "Tue^' Pha"     },
+    {Star::ThienHu,       0,  "Thie^n Hu*",        ""              },
+    {Star::LongDuc,       0,  "Long Du*'c",        ""              },
+    {Star::BachHo,        0,  "Ba.ch Ho^?",        "Bach Ho^?"     },
+    {Star::PhucDuc,       0,  "Phu'c Du*'c",       "Phuc Du*'c"    },
+    {Star::ThienDuc,      0,  "Thie^n Du*'c",      ""              },
+    {Star::DieuKhach,     0,  "Die^'u Kha'ch",     "Die^'u Khach"  },
+    {Star::TrucPhu,       0,  "Tru*.c Phu`",       "Tru*.c Phu"    },
+    {Star::PhuongCac,     0,  "Phu*o*.ng ca'c",    ""              },
+    {Star::GiaiThan,      0,  "Gia?i Tha^`n",      ""              },
+    {Star::ThienKhoc,    49,  "Thie^n Kho^'c",     ""              },
+    {Star::HongLoan,      0,  "Ho^`ng Loan",       ""              },
+    {Star::ThienHy,       0,  "Thie^n Hy?",        ""              },
+}};
+// clang-format on
+
+constexpr bool RowsInStarOrder() {
+    for (std::size_t i = 0; i < kStars.size(); ++i)
+        if (static_cast<std::size_t>(kStars[i].star) != i) return false;
+    return true;
+}
+static_assert(RowsInStarOrder());
+
+// The year branches whose chart writes these stars in their variant text.
+struct VariantRow { Branch year; std::array<Star, 3> stars; };
+// clang-format off
+constexpr std::array<VariantRow, kBranchCount> kVariants{{
+    // year          stars written in their variant text
+    {Branch::Ti,   {Star::NguyetDuc, Star::None,      Star::None   }},
+    {Branch::Suu,  {Star::NguyetDuc, Star::None,      Star::None   }},
+    {Branch::Dan,  {Star::ThienKhong, Star::LongTri,  Star::None   }},
+    {Branch::Mao,  {Star::None,      Star::None,      Star::None   }},
+    {Branch::Thin, {Star::BachHo,    Star::None,      Star::None   }},
+    {Branch::Ty,   {Star::BachHo,    Star::None,      Star::None   }},
+    {Branch::Ngo,  {Star::TuePha,    Star::DieuKhach, Star::TrucPhu}},
+    {Branch::Mui,  {Star::NguyetDuc, Star::None,      Star::None   }},
+    {Branch::Than, {Star::None,      Star::None,      Star::None   }},
+    {Branch::Dau,  {Star::PhucDuc,   Star::None,      Star::None   }},
+    {Branch::Tuat, {Star::NguyetDuc, Star::None,      Star::None   }},
+    {Branch::Hoi,  {Star::LongTri,   Star::NguyetDuc, Star::None   }},
+}};
+// clang-format on
+
+constexpr bool RowsInBranchOrder() {
+    for (std::size_t i = 0; i < kVariants.size(); ++i)
+        if (static_cast<std::size_t>(Value(kVariants[i].year)) != i) return false;
+    return true;
+}
+static_assert(RowsInBranchOrder());
+
+// Thai Tue ring: star `steps` palaces clockwise from the year branch, then its companion there.
+struct RingRow { Star star; int steps; Star companion; };
+// clang-format off
+constexpr std::array<RingRow, kPalaceCount> kThaiTueRing{{
+    // star             steps  companion
+    {Star::ThaiTue,       0,   Star::None      },
+    {Star::ThieuDuong,    1,   Star::ThienKhong},
+    {Star::TangMon,       2,   Star::None      },
+    {Star::ThieuAm,       3,   Star::None      },
+    {Star::QuanPhu,       4,   Star::LongTri   },
+    {Star::TuPhu,         5,   Star::NguyetDuc },
+    {Star::TuePha,        6,   Star::ThienHu   },
+    {Star::LongDuc,       7,   Star::None      },
+    {Star::BachHo,        8,   Star::None      },
+    {Star::PhucDuc,       9,   Star::ThienDuc  },
+    {Star::DieuKhach,    10,   Star::None      },
+    {Star::TrucPhu,      11,   Star::None      },
+}};
+// clang-format on
+
+constexpr bool RingStepsInOrder() {
+    for (std::size_t i = 0; i < kThaiTueRing.size(); ++i)
+        if (kThaiTueRing[i].steps != static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(RingStepsInOrder());
+
+// Stars placed b palaces counter-clockwise from a fixed palace, b the year branch's value.
+// The small limits are written between the two groups.
+struct CountedRow { Star star; Branch from; };
+// clang-format off
+constexpr std::array<CountedRow, 3> kBeforeSmallLimits{{
+    // star             counted back from
+    {Star::PhuongCac,   Branch::Tuat},
+    {Star::GiaiThan,    Branch::Tuat},
+    {Star::ThienKhoc,   Branch::Ngo },
+}};
+constexpr std::array<CountedRow, 2> kAfterSmallLimits{{
+    {Star::HongLoan,    Branch::Mao },
+    {Star::ThienHy,     Branch::Dau },  // opposite Hong Loan
+}};
+// clang-format on
+
+// How many palaces clockwise `to` stands from `from`, 0..11.
+constexpr int StepsClockwise(RingPos from, RingPos to) { return (to - from + kPalaceCount) % kPalaceCount; }
+
+class YearBranchWriter {
+public:
+    YearBranchWriter(Branch year, ChartSheet& sheet)
+        : variants_(kVariants[static_cast<std::size_t>(Value(year))]), sheet_(sheet) {}
+
+    void Append(RingPos pos, Star star) const {
+        const StarRow& row = kStars[static_cast<std::size_t>(star)];
+        sheet_.Palace(pos).Append({row.lead, UsesVariant(star) ? row.variant : row.text, 0});
+    }
+
+private:
+    bool UsesVariant(Star star) const {
+        for (Star s : variants_.stars)
+            if (s == star) return true;
+        return false;
+    }
+
+    const VariantRow& variants_;
+    ChartSheet& sheet_;
+};
+
+void AppendCounted(const YearBranchWriter& writer, Branch year, std::span<const CountedRow> rows) {
+    for (const CountedRow& row : rows) writer.Append(Move(PosOf(row.from), -Value(year)), row.star);
+}
+
+}  // namespace
+
+void PlaceYearBranchStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
+    const std::optional<Branch> year = FindBranch(input.yearBranch);
+    if (!year) return;
+    state.yearBranchNumber = Value(*year) + 1;
+
+    const YearBranchWriter writer(*year, sheet);
+    const RingPos yearPos = PosOf(*year);
+    // Palace by palace from Dan: each takes its ring star, then that star's companion.
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        const RingRow& ring = kThaiTueRing[static_cast<std::size_t>(StepsClockwise(yearPos, pos))];
+        writer.Append(pos, ring.star);
+        if (ring.companion != Star::None) writer.Append(pos, ring.companion);
+    }
+    AppendCounted(writer, *year, kBeforeSmallLimits);
+    WriteSmallLimits(*year, state.direction, sheet);
+    AppendCounted(writer, *year, kAfterSmallLimits);
+}
 
 }  // namespace orvan

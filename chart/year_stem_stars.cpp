@@ -1,7 +1,115 @@
+// Stars of the year stem: Loc Ton, the Bac Si ring (turning with the chart direction),
+// Kinh Duong and Da La beside Loc Ton, and nine stars looked up by stem. Reads yearStem and
+// the chart direction; writes no ChartState field.
 #include "chart/year_stem_stars.h"
+
+#include <array>
+#include <cstdint>
 
 namespace orvan {
 
-void PlaceYearStemStars(const ChartInput&, ChartSheet&, ChartState&) {}
+namespace {
+
+// A line of this step; none has trailing spaces.
+struct StarLine { std::uint8_t lead; std::string_view text; };
+
+// clang-format off
+constexpr StarLine kLocTon       { 0, "Lo^c To^`n"     };
+constexpr StarLine kKinhDuong    { 0, "Ki`nh Du*o*ng"  };
+constexpr StarLine kDaLa         { 0, "-Da` La"        };
+constexpr StarLine kQuocAn       { 0, "Quo^'c A^'n"    };
+constexpr StarLine kDuongPhu     { 0, "-Du*o*`ng Phu`" };
+constexpr StarLine kDuongPhuGiap {49, "-Du*o*`ng Phu`" };
+
+// Bac Si ring: member k stands k palaces from Loc Ton in the chart direction.
+constexpr std::array<StarLine, kPalaceCount> kBacSiRing{{
+    // lead  text                   k
+    { 0, "Ba'c Si~"       },     //  0, shares Loc Ton's palace
+    { 0, "Lu*.c Si~"      },     //  1
+    { 0, "Thanh Long"     },     //  2
+    { 0, "Tie^u? Hao"     },     //  3
+    { 0, "Tu*o*'ng Qua^n" },     //  4
+    { 0, "Ta^'u Thu*"     },     //  5
+    { 0, "Phi Lie^m"      },     //  6
+    { 0, "Hy? Tha^`n"     },     //  7
+    { 0, "Be^.nh Phu`"    },     //  8
+    { 0, "-Da.i Hao"      },     //  9
+    { 0, "Phu.c Binh"     },     // 10
+    { 0, "Quan Phu?"      },     // 11, not the year branch's "Quan Phu`"
+}};
+constexpr const StarLine& kBacSi = kBacSiRing[0];
+
+// The seven stars appended last, in this order, each from its own column of the stem table.
+constexpr std::array<StarLine, 7> kLookedUp{{
+    {49, "Lu*u Ha`"      },
+    { 0, "Thie^n Quan"   },
+    { 0, "Thie^n Phu'c"  },
+    { 0, "Thie^n Tru`"   },
+    { 0, "Va(n Tinh"     },
+    { 0, "Thie^n Kho^i"  },
+    { 0, "Thie^n Vie^.t" },
+}};
+
+// Palace of Loc Ton and of each looked-up star, by stem.
+struct StemRow {
+    Stem stem;
+    Branch locTon, quocAn, duongPhu;
+    std::array<Branch, kLookedUp.size()> lookedUp;  // Luu Ha .. Thien Viet
+};
+constexpr std::array<StemRow, kStemCount> kStemTable{{
+    // stem      L (Loc Ton)   Quoc An       Duong Phu       Luu Ha        Thien Quan    Thien Phuc    Thien Tru     Van Tinh      Thien Khoi    Thien Viet
+    {Stem::Giap, Branch::Dan,  Branch::Tuat, Branch::Mui,  {{Branch::Dau,  Branch::Mui,  Branch::Dau,  Branch::Ty,   Branch::Ty,   Branch::Suu,  Branch::Mui }}},
+    {Stem::At,   Branch::Mao,  Branch::Hoi,  Branch::Than, {{Branch::Tuat, Branch::Thin, Branch::Than, Branch::Ngo,  Branch::Ngo,  Branch::Ti,   Branch::Than}}},
+    {Stem::Binh, Branch::Ty,   Branch::Suu,  Branch::Tuat, {{Branch::Mui,  Branch::Ty,   Branch::Ti,   Branch::Ti,   Branch::Than, Branch::Hoi,  Branch::Dau }}},
+    {Stem::Dinh, Branch::Ngo,  Branch::Dan,  Branch::Hoi,  {{Branch::Than, Branch::Dan,  Branch::Hoi,  Branch::Ty,   Branch::Dau,  Branch::Hoi,  Branch::Dau }}},
+    {Stem::Mau,  Branch::Ty,   Branch::Suu,  Branch::Tuat, {{Branch::Ty,   Branch::Mao,  Branch::Mao,  Branch::Ngo,  Branch::Than, Branch::Suu,  Branch::Mui }}},
+    {Stem::Ky,   Branch::Ngo,  Branch::Dan,  Branch::Hoi,  {{Branch::Ngo,  Branch::Dau,  Branch::Dan,  Branch::Than, Branch::Dau,  Branch::Ti,   Branch::Than}}},
+    {Stem::Canh, Branch::Than, Branch::Thin, Branch::Suu,  {{Branch::Mao,  Branch::Hoi,  Branch::Ngo,  Branch::Dan,  Branch::Hoi,  Branch::Ngo,  Branch::Dan }}},
+    {Stem::Tan,  Branch::Dau,  Branch::Ty,   Branch::Dan,  {{Branch::Thin, Branch::Dau,  Branch::Ti,   Branch::Ngo,  Branch::Ti,   Branch::Ngo,  Branch::Dan }}},
+    {Stem::Nham, Branch::Hoi,  Branch::Mui,  Branch::Thin, {{Branch::Hoi,  Branch::Tuat, Branch::Ngo,  Branch::Dau,  Branch::Dan,  Branch::Mao,  Branch::Ty  }}},
+    {Stem::Qui,  Branch::Ti,   Branch::Than, Branch::Ty,   {{Branch::Dan,  Branch::Ngo,  Branch::Ty,   Branch::Tuat, Branch::Mao,  Branch::Mao,  Branch::Ty  }}},
+}};
+// clang-format on
+
+constexpr bool RowsInStemOrder() {
+    for (std::size_t i = 0; i < kStemTable.size(); ++i)
+        if (static_cast<std::size_t>(Value(kStemTable[i].stem)) != i) return false;
+    return true;
+}
+static_assert(RowsInStemOrder());
+
+void Append(ChartSheet& sheet, RingPos pos, const StarLine& line) {
+    sheet.Palace(pos).Append({line.lead, line.text, 0});
+}
+void Append(ChartSheet& sheet, Branch palace, const StarLine& line) {
+    Append(sheet, PosOf(palace), line);
+}
+
+// Palace by palace from Dan, the ring member standing there; Loc Ton takes Bac Si's place.
+void AppendBacSiRing(ChartSheet& sheet, RingPos locTon, int d) {
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        // k palaces in direction d from Loc Ton lands here.
+        const int k = ((pos - locTon) * d + kPalaceCount) % kPalaceCount;
+        Append(sheet, pos, k == 0 ? kLocTon : kBacSiRing[static_cast<std::size_t>(k)]);
+    }
+}
+
+}  // namespace
+
+void PlaceYearStemStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
+    const std::optional<Stem> stem = FindStem(input.yearStem);
+    if (!stem) return;
+    const StemRow& row = kStemTable[static_cast<std::size_t>(Value(*stem))];
+    const RingPos locTon = PosOf(row.locTon);
+    const int d = Sign(state.direction);
+
+    AppendBacSiRing(sheet, locTon, d);
+    Append(sheet, Move(locTon, d), kKinhDuong);
+    Append(sheet, Move(locTon, -d), kDaLa);
+    Append(sheet, locTon, kBacSi);
+    Append(sheet, row.quocAn, kQuocAn);
+    Append(sheet, row.duongPhu, *stem == Stem::Giap ? kDuongPhuGiap : kDuongPhu);
+    for (std::size_t i = 0; i < kLookedUp.size(); ++i) Append(sheet, row.lookedUp[i], kLookedUp[i]);
+}
 
 }  // namespace orvan
