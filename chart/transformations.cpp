@@ -1,7 +1,151 @@
 #include "chart/transformations.h"
 
-namespace orvan {
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
-void AppendTransformations(const ChartInput&, ChartSheet&, ChartState&) {}
+#include "chart/major_stars.h"
+#include "chart/month_hour_stars.h"
+
+// Reads yearStem, hour, emperorPos and lunarMonthNumber; appends the four marks of the
+// year stem under their carrying stars, found through the queries of the units that place
+// those stars. Writes no text and no state.
+
+namespace orvan {
+namespace {
+
+enum Transformation : std::uint8_t { Loc, Quyen, Khoa, Ky };
+inline constexpr std::size_t kTransformationCount = 4;
+
+constexpr std::array<std::string_view, kTransformationCount> kTransformationTexts{
+    "Ho'a Lo^.c", "Ho'a Quye^`n", "Ho'a Khoa", "Ho'a Ky."};
+
+// The stars a mark can sit under: the fourteen major stars in MajorStar order, then the
+// month stars Ta Phu and Huu Bat and the hour stars Van Xuong and Van Khuc.
+enum class Carrier : std::uint8_t {
+    TuVi, ThienCo, ThaiDuong, VuKhuc, ThienDong, LiemTrinh,
+    ThienPhu, ThaiAm, ThamLang, CuMon, ThienTuong, ThienLuong, ThatSat, PhaQuan,
+    TaPhu, HuuBat, VanXuong, VanKhuc,
+};
+static_assert(static_cast<int>(Carrier::TuVi) == static_cast<int>(MajorStar::TuVi));
+static_assert(static_cast<int>(Carrier::LiemTrinh) == static_cast<int>(MajorStar::LiemTrinh));
+static_assert(static_cast<int>(Carrier::ThienPhu) == static_cast<int>(MajorStar::ThienPhu));
+static_assert(static_cast<int>(Carrier::PhaQuan) == static_cast<int>(MajorStar::PhaQuan));
+static_assert(static_cast<int>(Carrier::TaPhu) == kMajorStarCount);
+
+constexpr std::optional<MajorStar> AsMajor(Carrier c) {
+    if (static_cast<int>(c) >= kMajorStarCount) return std::nullopt;
+    return static_cast<MajorStar>(c);
+}
+
+using StemRow = std::array<Carrier, kTransformationCount>;  // by Transformation
+
+// clang-format off
+constexpr std::array<StemRow, kStemCount> kStemTable = [] {
+    using enum Carrier;
+    return std::array<StemRow, kStemCount>{{
+        // Ho'a Lo^.c  Ho'a Quye^`n  Ho'a Khoa   Ho'a Ky.       stem
+        {{LiemTrinh,   PhaQuan,      VuKhuc,     ThaiDuong}},  // Giap
+        {{ThienCo,     ThienLuong,   TuVi,       ThaiAm   }},  // At
+        {{ThienDong,   ThienCo,      VanXuong,   LiemTrinh}},  // Binh
+        {{ThaiAm,      ThienDong,    ThienCo,    CuMon    }},  // Dinh
+        {{ThamLang,    ThaiAm,       HuuBat,     ThienCo  }},  // Mau
+        {{VuKhuc,      ThamLang,     ThienLuong, VanKhuc  }},  // Ky
+        {{ThaiDuong,   VuKhuc,       ThienDong,  ThaiAm   }},  // Canh
+        {{CuMon,       ThaiDuong,    VanKhuc,    VanXuong }},  // Tan
+        {{ThienLuong,  TuVi,         TaPhu,      VuKhuc   }},  // Nham
+        {{PhaQuan,     CuMon,        ThaiAm,     ThamLang }},  // Qui
+    }};
+}();
+
+// A major-star mark starts one column left where its star's line does: these stars for
+// an emperor in Mao or Dau.
+constexpr std::array<RingPos, 2> kShiftedEmperorPos{2, 8};
+constexpr std::array<MajorStar, 3> kShiftedStars{
+    MajorStar::VuKhuc, MajorStar::PhaQuan, MajorStar::ThaiDuong};
+
+// The only major-star marks that carry one trailing space.
+struct TrailRow { Stem stem; Transformation mark; RingPos emperorPos; };
+constexpr std::array<TrailRow, 5> kTrailingSpace{{
+    // stem        mark    emperorPos
+    {Stem::Giap,   Ky,     1},
+    {Stem::Giap,   Quyen,  7},
+    {Stem::Giap,   Quyen,  8},
+    {Stem::Canh,   Loc,    7},
+    {Stem::Tan,    Quyen,  1},
+}};
+// clang-format on
+
+constexpr std::uint8_t kUsualLead = 28;
+constexpr std::uint8_t kShiftedLead = 27;
+
+template <typename T, std::size_t N>
+constexpr bool Contains(const std::array<T, N>& items, const T& item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+PalaceLine MajorMarkLine(Stem stem, Transformation mark, MajorStar star, RingPos emperorPos) {
+    const bool shifted = Contains(kShiftedEmperorPos, emperorPos) && Contains(kShiftedStars, star);
+    const bool trailing = std::any_of(kTrailingSpace.begin(), kTrailingSpace.end(), [&](const TrailRow& r) {
+        return r.stem == stem && r.mark == mark && r.emperorPos == emperorPos;
+    });
+    return {shifted ? kShiftedLead : kUsualLead, kTransformationTexts[mark],
+            static_cast<std::uint8_t>(trailing ? 1 : 0)};
+}
+
+// Marks of major stars, in the order their stars stand where two share a palace.
+void AppendMajorMarks(Stem stem, const StemRow& row, RingPos emperorPos, ChartSheet& sheet) {
+    if (emperorPos < 1 || emperorPos > kPalaceCount) return;
+    struct Pending { int rank; RingPos pos; PalaceLine line; };
+    std::array<Pending, kTransformationCount> pending{};
+    std::size_t count = 0;
+    for (std::size_t mark = 0; mark < kTransformationCount; ++mark) {
+        const std::optional<MajorStar> star = AsMajor(row[mark]);
+        if (!star) continue;
+        pending[count++] = {MajorStarRankInPalace(*star, emperorPos), MajorStarPos(*star, emperorPos),
+                            MajorMarkLine(stem, static_cast<Transformation>(mark), *star, emperorPos)};
+    }
+    // Marks in different palaces do not affect each other, so ordering all by rank is safe.
+    std::stable_sort(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count),
+                     [](const Pending& a, const Pending& b) { return a.rank < b.rank; });
+    for (std::size_t i = 0; i < count; ++i)
+        if (pending[i].pos != kNoPos) sheet.Palace(pending[i].pos).Append(pending[i].line);
+}
+
+PalaceLine MinorMarkLine(std::size_t mark) { return {kUsualLead, kTransformationTexts[mark], 0}; }
+
+// Marks of month and hour stars; each hour branch named in the text gives its own marks,
+// as each gives its own set of hour stars.
+void AppendMinorMarks(const StemRow& row, const ChartInput& input, const ChartState& state,
+                      ChartSheet& sheet) {
+    for (std::size_t mark = 0; mark < kTransformationCount; ++mark) {
+        RingPos pos = kNoPos;
+        if (row[mark] == Carrier::TaPhu) pos = TaPhuPos(state.lunarMonthNumber);
+        if (row[mark] == Carrier::HuuBat) pos = HuuBatPos(state.lunarMonthNumber);
+        if (pos != kNoPos) sheet.Palace(pos).Append(MinorMarkLine(mark));
+    }
+    for (std::size_t i = 0; i < kBranchNames.size(); ++i) {
+        if (input.hour.find(kBranchNames[i]) == std::string::npos) continue;
+        const int hourNumber = static_cast<int>(i) + 1;
+        for (std::size_t mark = 0; mark < kTransformationCount; ++mark) {
+            RingPos pos = kNoPos;
+            if (row[mark] == Carrier::VanXuong) pos = VanXuongPos(hourNumber);
+            if (row[mark] == Carrier::VanKhuc) pos = VanKhucPos(hourNumber);
+            if (pos != kNoPos) sheet.Palace(pos).Append(MinorMarkLine(mark));
+        }
+    }
+}
+
+}  // namespace
+
+void AppendTransformations(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
+    const std::optional<Stem> stem = FindStem(input.yearStem);
+    if (!stem) return;
+    const StemRow& row = kStemTable[static_cast<std::size_t>(Value(*stem))];
+    AppendMajorMarks(*stem, row, state.emperorPos, sheet);
+    AppendMinorMarks(row, input, state, sheet);
+}
 
 }  // namespace orvan
