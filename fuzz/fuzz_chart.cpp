@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <utility>
 
@@ -18,7 +19,13 @@ using orvan::ChartResult;
 using orvan::ChartSheet;
 using orvan::PalaceLine;
 
-using LineKey = std::pair<std::string, int>;  // rendered text, lead (the lead tells columns apart)
+struct LineHash {
+    std::size_t operator()(const PalaceLine& line) const {
+        return std::hash<std::string_view>{}(line.text) ^ (std::size_t{line.lead} << 1) ^
+               (std::size_t{line.trail} << 9);
+    }
+};
+using LineSet = std::unordered_set<PalaceLine, LineHash>;
 
 bool SameSheet(const ChartSheet& a, const ChartSheet& b) {
     for (int pos = 1; pos <= orvan::kPalaceCount; ++pos) {
@@ -31,27 +38,26 @@ bool SameSheet(const ChartSheet& a, const ChartSheet& b) {
            a.lifePalacePos == b.lifePalacePos;
 }
 
-// Every line the valid inputs can produce: the rule tables as the charts use them.
-const std::set<std::string>& KnownLines() {
-    static const std::set<std::string> lines = [] {
-        std::set<std::string> all;
+// Every line form the valid inputs can produce: the rule tables as the charts use them.
+// The sex only moves lines between palaces, never changes their form, so one is enough.
+const LineSet& KnownLines() {
+    static const LineSet lines = [] {
+        LineSet all;
         ChartSheet sheet;
         ChartInput in;
         for (int stem = 0; stem < orvan::kStemCount; ++stem)
             for (int branch = stem % 2; branch < orvan::kBranchCount; branch += 2)
                 for (int day = 1; day <= 30; ++day)
                     for (int month = 1; month <= 12; ++month)
-                        for (int hour = 0; hour < orvan::kBranchCount; ++hour)
-                            for (const char* sex : {"Nam", "Nu"}) {
+                        for (int hour = 0; hour < orvan::kBranchCount; ++hour) {
                                 in.yearStem = orvan::kStemNames[static_cast<std::size_t>(stem)];
                                 in.yearBranch = orvan::kBranchNames[static_cast<std::size_t>(branch)];
                                 in.lunarDay = std::to_string(day);
                                 in.lunarMonth = std::to_string(month);
                                 in.hour = orvan::kHourItems[static_cast<std::size_t>(hour)];
-                                in.sex = sex;
                                 orvan::BuildChart(in, sheet);
                                 for (const auto& box : sheet.palaces)
-                                    for (const PalaceLine& line : box.Lines()) all.insert(line.Render());
+                                    for (const PalaceLine& line : box.Lines()) all.insert(line);
                             }
         return all;
     }();
@@ -72,7 +78,7 @@ void CheckAccepted(const ChartSheet& sheet) {
         for (const PalaceLine& line : box.Lines()) {
             names += IsPalaceName(line) ? 1 : 0;
             emperors += line.text == "TU* VI" ? 1 : 0;
-            ORVAN_FUZZ_CHECK(KnownLines().count(line.Render()) == 1);
+            ORVAN_FUZZ_CHECK(KnownLines().count(line) == 1);
         }
         ORVAN_FUZZ_CHECK(names <= 1);
     }
@@ -80,6 +86,11 @@ void CheckAccepted(const ChartSheet& sheet) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    KnownLines();  // built once, before the per-input timeout starts counting
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orvan::fuzz::FuzzInput fields(data, size);

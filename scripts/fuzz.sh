@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each one for a while.
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 s, every target)
+# New inputs go to build-fuzz/corpus/<target>; a crash is saved as build-fuzz/crash-* and
+# fails the run. The committed seeds in fuzz/corpus/<target> are read, never written.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(chart calendar convert batch)
+
+orvan_install_missing clang libclang-rt-14-dev
+build="$ORVAN_ROOT/build-fuzz"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S "$ORVAN_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVAN_SANITIZE=ON -DORVAN_BUILD_FUZZ=ON -DORVAN_BUILD_APP=OFF -DORVAN_BUILD_GENERATOR=OFF \
+    -DORVAN_BUILD_BENCH=OFF -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link"
+fi
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+status=0
+for t in "${targets[@]}"; do
+  mkdir -p "$build/corpus/$t"
+  echo "== fuzz_$t for ${seconds}s"
+  if ! "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$build/" \
+        "$build/corpus/$t" "$ORVAN_ROOT/fuzz/corpus/$t" 2>"$build/fuzz_$t.log"; then
+    status=1
+    tail -n 40 "$build/fuzz_$t.log"
+  fi
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)|^Done' "$build/fuzz_$t.log" || true
+done
+exit $status
