@@ -1,10 +1,112 @@
-#include <ostream>
+// orvan-cli chart: one chart from the initial birth data with the given fields
+// replaced, as the square chart in text, or as the JSON object batch writes.
 
+#include <array>
+#include <ostream>
+#include <string>
+
+#include "chart/chart_sheet.h"
+#include "cli/chart_json.h"
+#include "cli/chart_text.h"
 #include "cli/commands.h"
+#include "cli/options.h"
 
 namespace orvan::cli {
-int RunChart(std::span<const std::string_view>, Streams io) {
-    io.err << "orvan-cli: chart is not built yet\n";
-    return 2;
+
+namespace {
+
+constexpr std::string_view kCommand = "orvan-cli chart";
+
+// Each birth-data option replaces one field of the initial input.
+struct FieldOption { std::string_view option; std::string ChartInput::*field; };
+// clang-format off
+constexpr std::array<FieldOption, 7> kFieldOptions{{
+    {"name",   &ChartInput::name},
+    {"sex",    &ChartInput::sex},
+    {"day",    &ChartInput::lunarDay},
+    {"month",  &ChartInput::lunarMonth},
+    {"stem",   &ChartInput::yearStem},
+    {"branch", &ChartInput::yearBranch},
+    {"hour",   &ChartInput::hour},
+}};
+
+constexpr std::array<OptionDef, 9> kOptions{{
+    {"name",    "N",    "the person's name (no rule reads it; default empty)"},
+    {"sex",     "X",    "\"Nam\" or \"Nu\" (default Nam; any text but Nam counts as Nu)"},
+    {"day",     "D",    "lunar day, \"1\" to \"30\" (default 1)"},
+    {"month",   "M",    "lunar month, \"1\" to \"12\" (default 1)"},
+    {"stem",    "S",    "year stem, Giap At Binh Dinh Mau Ky Canh Tan Nham Qui (default Giap)"},
+    {"branch",  "B",    "year branch, Ti Suu Dan Mao Thin Ty Ngo Mui Than Dau Tuat Hoi (default Ti)"},
+    {"hour",    "H",    "birth hour text; its branch name decides (default \"11:00 - 12:59 (Ti)\")"},
+    {"format",  "F",    "text (default), json or svg"},
+    {"unicode", "",     "show the texts in Vietnamese letters instead of VIQR"},
+}};
+// clang-format on
+
+constexpr std::string_view kAbout =
+    "Usage: orvan-cli chart [OPTIONS]\n"
+    "\n"
+    "Casts one chart from the initial birth data (Giap Ti, lunar day 1, month 1, the Ti hour,\n"
+    "Nam) with the given fields replaced. Texts are compared exactly, as typed.\n"
+    "\n"
+    "text draws the square chart: the twelve palaces around the edge, each cell headed by its\n"
+    "branch and, on the right, its small-limit text; leading spaces are halved so that every\n"
+    "line fits a 160-column terminal. json prints the object 'orvan-cli batch' writes.\n"
+    "A stem and branch of different parity print \"Can Chi Ko Ha.p\" on stderr (exit 1).\n"
+    "\n";
+
+enum class Format { Text, Json, Svg };
+
+}  // namespace
+
+int RunChart(std::span<const std::string_view> args, Streams io) {
+    std::string error;
+    const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
+    if (!parsed) {
+        io.err << kCommand << ": " << error << " (try '" << kCommand << " --help')\n";
+        return 2;
+    }
+    if (parsed->help) {
+        io.out << kAbout << FormatOptions(kOptions);
+        return 0;
+    }
+
+    Format format = Format::Text;
+    if (const auto value = parsed->Get("format")) {
+        if (*value == "json") {
+            format = Format::Json;
+        } else if (*value == "svg") {
+            format = Format::Svg;
+        } else if (*value != "text") {
+            io.err << kCommand << ": unknown format '" << *value << "' (text, json or svg)\n";
+            return 2;
+        }
+    }
+    const bool unicode = parsed->Has("unicode");
+    if (unicode || format == Format::Svg) {
+        io.err << kCommand << ": " << (unicode ? "--unicode" : "--format svg") << " is not built yet\n";
+        return 2;
+    }
+    constexpr TextConverter convert = nullptr;
+
+    ChartInput input;
+    for (const FieldOption& f : kFieldOptions)
+        if (const auto value = parsed->Get(f.option)) input.*f.field = std::string(*value);
+
+    ChartSheet sheet;
+    const ChartResult result = BuildChart(input, sheet);
+    if (format == Format::Json) {
+        std::string line;
+        AppendChartJson(line, result, sheet, convert);
+        io.out << line << '\n';
+    } else if (result == ChartResult::Accepted) {
+        io.out << RenderChartText(sheet, input, convert);
+    }
+    if (result == ChartResult::Rejected) {
+        io.err << kRejectedMessage << '\n';
+        return 1;
+    }
+    return 0;
 }
+
 }  // namespace orvan::cli
