@@ -17,6 +17,15 @@ inline constexpr int kOk = 0;
 inline constexpr int kNoTable = -1;  // also: a rejected calendar kind
 inline constexpr int kYearOutsideTable = -2;
 
+// A well-formed search moves at most a few dozen years from its first guess (a few
+// thousand for solar day numbers near the ends of the 32-bit range). Past this many
+// layouts it gives up with kYearOutsideTable: the records do not join, so no year
+// holds the day.
+inline constexpr int kSearchStepLimit = 8192;
+
+// Lunar years are numbered by the solar year in which they begin plus this.
+inline constexpr int kLunarYearOffset = 2637;
+
 struct YearLayout {
     DayNumber firstDay = 0;
     DayNumber nextFirstDay = 0;
@@ -25,15 +34,19 @@ struct YearLayout {
 
 int LayoutYear(int year, CalendarKind kind, YearLayout& layout);
 YearLayout SolarYearLayout(int year, bool julian);
+// kYearOutsideTable also for a record that names no month position as leap month.
 int LunarYearLayout(int lunarYear, YearLayout& layout);  // sets the leap month position
 
-// 0 when the year cannot be laid out.
+// 0 when the year cannot be laid out. Months above 13 count as 13; day numbers past
+// the 32-bit range wrap.
 DayNumber DateToDayNumber(int day, int month, int year, CalendarKind kind);
 // day, month and year are in-out, as the search leaves them.
 int DayNumberToDate(DayNumber dayNumber, CalendarKind kind, int& day, int& month, int& year);
 
-// The block stays owned by the caller and must outlive the installation.
-void InstallTable(std::span<const std::uint8_t> block);
+// The block stays owned by the caller and must outlive the installation. A block whose
+// header and size disagree (shorter than the header, a negative year count, fewer
+// records than the count) is not installed: false, and no table is current.
+bool InstallTable(std::span<const std::uint8_t> block);
 void UninstallTable();
 
 // Position (2..13) of the leap month in the lunar year laid out last with success, 0 when

@@ -1,5 +1,147 @@
+// The solar-to-lunar conversion: day number of the solar date, the table read afresh
+// from the calendar file, the search, the leap adjustment and the year's stem and branch.
+
 #include "calendar/solar_to_lunar.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
 namespace orvan {
-void ConvertSolarToLunar(ChartInput&, const ReportFn&, const std::filesystem::path&) {}
+namespace {
+
+// Stem and branch of a lunar year by r = (LunarYearNumber - 2637) mod 60, the solar
+// year in which it begins modulo 60; remainder 4 is Giap Ti.
+struct CycleRow {
+    Stem stem;
+    std::array<std::pair<int, Branch>, 6> years;
+};
+using B = Branch;
+// clang-format off
+constexpr std::array<CycleRow, kStemCount> kCycleRows{{
+    // stem        remainders with their branch
+    {Stem::Giap, {{{ 4, B::Ti }, {14, B::Tuat}, {24, B::Than}, {34, B::Ngo }, {44, B::Thin}, {54, B::Dan }}}},
+    {Stem::At,   {{{ 5, B::Suu}, {15, B::Hoi }, {25, B::Dau }, {35, B::Mui }, {45, B::Ty  }, {55, B::Mao }}}},
+    {Stem::Binh, {{{ 6, B::Dan}, {16, B::Ti  }, {26, B::Tuat}, {36, B::Than}, {46, B::Ngo }, {56, B::Thin}}}},
+    {Stem::Dinh, {{{ 7, B::Mao}, {17, B::Suu }, {27, B::Hoi }, {37, B::Dau }, {47, B::Mui }, {57, B::Ty  }}}},
+    {Stem::Mau,  {{{ 8, B::Thin},{18, B::Dan }, {28, B::Ti  }, {38, B::Tuat}, {48, B::Than}, {58, B::Ngo }}}},
+    {Stem::Ky,   {{{ 9, B::Ty }, {19, B::Mao }, {29, B::Suu }, {39, B::Hoi }, {49, B::Dau }, {59, B::Mui }}}},
+    {Stem::Canh, {{{ 0, B::Than},{10, B::Ngo }, {20, B::Thin}, {30, B::Dan }, {40, B::Ti  }, {50, B::Tuat}}}},
+    {Stem::Tan,  {{{ 1, B::Dau}, {11, B::Mui }, {21, B::Ty  }, {31, B::Mao }, {41, B::Suu }, {51, B::Hoi }}}},
+    {Stem::Nham, {{{ 2, B::Tuat},{12, B::Than}, {22, B::Ngo }, {32, B::Thin}, {42, B::Dan }, {52, B::Ti  }}}},
+    {Stem::Qui,  {{{ 3, B::Hoi}, {13, B::Dau }, {23, B::Mui }, {33, B::Ty  }, {43, B::Mao }, {53, B::Suu }}}},
+}};
+// clang-format on
+
+struct CycleYear {
+    Stem stem = Stem::Giap;
+    Branch branch = Branch::Ti;
+    bool set = false;
+};
+
+// The rows above, indexed by remainder; every remainder must appear exactly once.
+constexpr std::array<CycleYear, 60> MakeCycle() {
+    std::array<CycleYear, 60> cycle{};
+    for (const CycleRow& row : kCycleRows) {
+        for (const auto& [r, branch] : row.years) {
+            if (r < 0 || r >= 60 || cycle[static_cast<std::size_t>(r)].set) throw "bad cycle row";
+            cycle[static_cast<std::size_t>(r)] = {row.stem, branch, true};
+        }
+    }
+    for (const CycleYear& y : cycle) {
+        if (!y.set) throw "remainder missing";
+    }
+    return cycle;
+}
+constexpr std::array<CycleYear, 60> kCycle = MakeCycle();
+
+// Nothing past the last record a 16-bit count can describe is ever read, so a larger
+// file is read only that far.
+constexpr std::size_t kLargestTableBytes = 4 + 3 * 32767;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// The calendar file read whole into one block; released with the object.
+class TableBlock {
+public:
+    bool Load(const std::filesystem::path& file) {
+        const std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
+        if (!f) return false;
+        if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+        const long end = std::ftell(f.get());
+        if (end < 0) return false;
+        size_ = std::min(static_cast<std::size_t>(end), kLargestTableBytes);
+        bytes_.reset(new (std::nothrow) std::uint8_t[size_ == 0 ? 1 : size_]);
+        if (!bytes_) return false;
+        if (std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
+        return std::fread(bytes_.get(), 1, size_, f.get()) == size_;
+    }
+    std::span<const std::uint8_t> Bytes() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
+};
+
+// The block is the current table while this lives; no table is current afterwards.
+class InstalledTable {
+public:
+    explicit InstalledTable(std::span<const std::uint8_t> block) : ok_(InstallTable(block)) {}
+    ~InstalledTable() { UninstallTable(); }
+    InstalledTable(const InstalledTable&) = delete;
+    InstalledTable& operator=(const InstalledTable&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+}  // namespace
+
+ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
+                                              const std::filesystem::path& dataFile) {
+    const CalendarKind kind = input.solarYear < 1583 ? CalendarKind::Julian : CalendarKind::Gregorian;
+    const DayNumber d = DateToDayNumber(input.solarDay, input.solarMonth, input.solarYear, kind);
+
+    ConversionOutcome outcome;
+    int day = input.solarDay;
+    int month = input.solarMonth;
+    int year = 0;
+    {
+        TableBlock block;
+        const bool read = block.Load(dataFile);
+        const InstalledTable table(read ? block.Bytes() : std::span<const std::uint8_t>{});
+        outcome.tableLoaded = read && table.Ok();
+        if (!outcome.tableLoaded && report) report(kCalendarNotLoaded);
+        outcome.result = DayNumberToDate(d, CalendarKind::Lunar, day, month, year);
+    }
+
+    // The leap month takes the number of the month it repeats; later months shift down.
+    const int leap = LeapMonthPosition();
+    outcome.leapMonth = outcome.result == kOk && leap != 0 && month == leap;
+    if (leap != 0 && month >= leap) --month;
+    input.lunarDay = std::to_string(day);
+    input.lunarMonth = std::to_string(month);
+
+    outcome.lunarYear = year;
+    // Truncating remainder: a year before the cycle's origin leaves stem and branch alone.
+    const auto r = static_cast<int>((std::int64_t{year} - kLunarYearOffset) % 60);
+    if (r >= 0) {
+        const CycleYear& c = kCycle[static_cast<std::size_t>(r)];
+        input.yearStem = std::string(Name(c.stem));
+        input.yearBranch = std::string(Name(c.branch));
+    }
+    return outcome;
+}
+
+void ConvertSolarToLunar(ChartInput& input, const ReportFn& report, const std::filesystem::path& dataFile) {
+    ConvertSolarToLunarDetailed(input, report, dataFile);
+}
+
 }  // namespace orvan

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "calendar/lunar_calendar.h"
 #include "chart/chart_sheet.h"
 
 namespace orvan {
@@ -20,5 +21,18 @@ using ReportFn = std::function<void(std::string_view message)>;
 // Changes only lunarDay, lunarMonth, yearStem and yearBranch of `input`.
 void ConvertSolarToLunar(ChartInput& input, const ReportFn& report,
                          const std::filesystem::path& dataFile = kCalendarFileName);
+
+// What one conversion found besides the four texts, for callers that can show more
+// than the window's fields (the command line marks a leap month).
+struct ConversionOutcome {
+    int result = kNoTable;        // the search's result code
+    bool tableLoaded = false;     // false: kCalendarNotLoaded was reported
+    bool leapMonth = false;       // the date lies in the leap month (its number repeats)
+    int lunarYear = 0;            // the lunar year number found, or where the search stopped
+};
+
+// The same conversion as ConvertSolarToLunar, with its outcome.
+ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
+                                              const std::filesystem::path& dataFile = kCalendarFileName);
 
 }  // namespace orvan
