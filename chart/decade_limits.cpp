@@ -1,7 +1,40 @@
 #include "chart/decade_limits.h"
 
-namespace orvan {
+// Step 20 reads bureauNumber, direction and the sheet's lifePalacePos, and appends ten
+// numbers from the life palace on; it writes no field.
 
-void AppendDecadeLimits(const ChartInput&, ChartSheet&, ChartState&) {}
+#include <array>
+
+namespace orvan {
+namespace {
+
+inline constexpr int kFirstBureau = 2;
+inline constexpr int kLastBureau = 6;
+inline constexpr int kDecadeCount = 10;
+inline constexpr std::uint8_t kDecadeColumn = 33;
+
+// bureau B: B, B + 10, ..., B + 90
+// clang-format off
+constexpr std::array<std::array<std::string_view, kDecadeCount>, kLastBureau - kFirstBureau + 1> kDecades{{
+    {"2", "12", "22", "32", "42", "52", "62", "72", "82", "92"},
+    {"3", "13", "23", "33", "43", "53", "63", "73", "83", "93"},
+    {"4", "14", "24", "34", "44", "54", "64", "74", "84", "94"},
+    {"5", "15", "25", "35", "45", "55", "65", "75", "85", "95"},
+    {"6", "16", "26", "36", "46", "56", "66", "76", "86", "96"},
+}};
+// clang-format on
+
+}  // namespace
+
+void AppendDecadeLimits(const ChartInput&, ChartSheet& sheet, ChartState& state) {
+    const int bureau = state.bureauNumber;
+    const RingPos life = sheet.lifePalacePos;
+    if (bureau < kFirstBureau || bureau > kLastBureau || life < 1 || life > kPalaceCount) return;
+    const auto& numbers = kDecades[static_cast<std::size_t>(bureau - kFirstBureau)];
+    // The two palaces just before the life palace in the chart direction get no number.
+    for (int k = 0; k < kDecadeCount; ++k)
+        sheet.Palace(Move(life, k * Sign(state.direction)))
+            .Append({kDecadeColumn, numbers[static_cast<std::size_t>(k)], 0});
+}
 
 }  // namespace orvan
