@@ -93,7 +93,7 @@ public:
                      const nlohmann::detail::exception& ex) override {
         const bool badUtf8 = std::string_view(ex.what()).find("UTF-8") != std::string_view::npos;
         reason_ = badUtf8 ? "invalid UTF-8" : "invalid JSON";
-        reason_ += " at byte ";
+        reason_ += " at column ";
         reason_ += std::to_string(position);
         return false;
     }

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "tests/cli/cli_run.h"
+
+namespace orvan::cli {
+namespace {
+
+using clitest::RunCommand;
+
+// Every usage error is one line on stderr, nothing on stdout, exit 2.
+struct UsageCase { std::vector<std::string_view> args; std::string_view message; };
+const UsageCase kUsageErrors[] = {
+    {{"--frobnicate"}, "unknown option '--frobnicate'"},
+    {{"--stem"}, "option '--stem' needs a value"},
+    {{"Giap"}, "unexpected argument 'Giap'"},
+    {{"--format", "html"}, "unknown format 'html'"},
+    {{"--format", "JSON"}, "unknown format 'JSON'"},
+    {{"--unicode=yes"}, "option '--unicode' takes no value"},
+};
+
+TEST(ChartCommand, UsageErrorsAreOneLineAndExitTwo) {
+    for (const UsageCase& c : kUsageErrors) {
+        SCOPED_TRACE(c.message);
+        const auto r = RunCommand(RunChart, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+TEST(ChartCommand, HelpListsTheOptions) {
+    const auto r = RunCommand(RunChart, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty());
+    for (std::string_view option : {"--name", "--sex", "--day", "--month", "--stem", "--branch",
+                                    "--hour", "--format", "--unicode", "--help"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(ChartCommand, RejectedPairPrintsTheMessageAndExitsOne) {
+    for (std::string_view format : {"text", "json"}) {
+        SCOPED_TRACE(format);
+        const auto r = RunCommand(RunChart, {"--stem", "Giap", "--branch", "Suu", "--format", format});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "Can Chi Ko Ha.p\n");
+        if (format == "text") {
+            EXPECT_TRUE(r.out.empty());
+        }
+    }
+    // The JSON object still says what happened.
+    const auto r = RunCommand(RunChart, {"--stem=At", "--branch=Ti", "--format=json"});
+    const auto object = nlohmann::json::parse(r.out);
+    EXPECT_EQ(object["result"], "Rejected");
+    EXPECT_EQ(object["message"], "Can Chi Ko Ha.p");
+}
+
+TEST(ChartCommand, OptionsReplaceFieldsOfTheInitialInput) {
+    // Qui Hoi with sex Nu is "Am Nu"; the other fields keep their initial values.
+    const auto r = RunCommand(RunChart, {"--stem", "Qui", "--branch", "Hoi", "--sex", "Nu", "--name", "Lan"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Tuoi: Am Nu"), std::string::npos);
+    EXPECT_NE(r.out.find("Name: Lan"), std::string::npos);
+    EXPECT_NE(r.out.find("Nga`y: 1  Tha'ng: 1  Na(m: Qui Hoi"), std::string::npos);
+    EXPECT_NE(r.out.find("Gio*`: 11:00 - 12:59 (Ti)"), std::string::npos);
+    // Texts are passed exactly: lower-case "nam" is not "Nam".
+    const auto lower = RunCommand(RunChart, {"--sex", "nam"});
+    EXPECT_NE(lower.out.find("Tuoi: Duong Nu"), std::string::npos);
+}
+
+TEST(ChartCommand, JsonMatchesBatchForTheSameInput) {
+    const auto chart = RunCommand(RunChart, {"--day", "15", "--month", "7", "--hour", "Dau", "--format", "json"});
+    const auto batch = RunCommand(RunBatch, {}, R"({"lunarDay":"15","lunarMonth":"7","hour":"Dau"})" "\n");
+    EXPECT_EQ(chart.status, 0);
+    EXPECT_EQ(chart.out, batch.out);
+}
+
+}  // namespace
+}  // namespace orvan::cli
