@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/chart_sheet.h"
+#include "chart/viqr_unicode.h"
 #include "cli/chart_json.h"
 #include "cli/chart_text.h"
 #include "cli/commands.h"
@@ -39,7 +40,7 @@ constexpr std::array<OptionDef, 9> kOptions{{
     {"branch",  "B",    "year branch, Ti Suu Dan Mao Thin Ty Ngo Mui Than Dau Tuat Hoi (default Ti)"},
     {"hour",    "H",    "birth hour text; its branch name decides (default \"11:00 - 12:59 (Ti)\")"},
     {"format",  "F",    "text (default), json or svg"},
-    {"unicode", "",     "show the texts in Vietnamese letters instead of VIQR"},
+    {"unicode", "",     "show the chart texts in Vietnamese letters instead of VIQR"},
 }};
 // clang-format on
 
@@ -83,11 +84,11 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
         }
     }
     const bool unicode = parsed->Has("unicode");
-    if (unicode || format == Format::Svg) {
-        io.err << kCommand << ": " << (unicode ? "--unicode" : "--format svg") << " is not built yet\n";
+    if (format == Format::Svg) {
+        io.err << kCommand << ": --format svg is not built yet\n";
         return 2;
     }
-    constexpr TextConverter convert = nullptr;
+    const TextConverter convert = unicode ? &ViqrToUnicode : nullptr;
 
     ChartInput input;
     for (const FieldOption& f : kFieldOptions)

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "cli/chart_text.h"
 #include "cli/commands.h"
 #include "tests/cli/cli_run.h"
 
@@ -76,6 +78,21 @@ TEST(ChartCommand, JsonMatchesBatchForTheSameInput) {
     const auto batch = RunCommand(RunBatch, {}, R"({"lunarDay":"15","lunarMonth":"7","hour":"Dau"})" "\n");
     EXPECT_EQ(chart.status, 0);
     EXPECT_EQ(chart.out, batch.out);
+}
+
+TEST(ChartCommand, UnicodeShowsVietnameseLetters) {
+    const auto text = RunCommand(RunChart, {"--unicode"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("Kim M\xE1\xBB\x87nh"), std::string::npos);           // Kim Mệnh
+    EXPECT_NE(text.out.find("H\xE1\xBB\x8E" "A L\xE1\xBB\xA4" "C C\xE1\xBB\xA4" "C"),  // HỎA LỤC CỤC
+              std::string::npos);
+    EXPECT_EQ(text.out.find("Me^.nh"), std::string::npos);
+    // Layout counts letters, not bytes: every row still fits 160 columns.
+    std::istringstream rows(text.out);
+    for (std::string row; std::getline(rows, row);) EXPECT_LE(DisplayWidth(row), 160u) << row;
+
+    const auto json = RunCommand(RunChart, {"--unicode", "--format", "json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["destinyElement"], "Kim M\xE1\xBB\x87nh");
 }
 
 }  // namespace

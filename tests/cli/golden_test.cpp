@@ -1,0 +1,78 @@
+// Whole outputs against committed files. ORVAN_UPDATE_GOLDEN=1 rewrites the files
+// instead; the diff is then read before it is committed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "tests/cli/cli_run.h"
+
+namespace orvan::cli {
+namespace {
+
+using clitest::RunCommand;
+
+const std::string kGoldenDir = std::string(ORVAN_SOURCE_DIR) + "/tests/golden/";
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Passes when `actual` equals the file; otherwise names the first line that differs.
+void ExpectGolden(const std::string& file, const std::string& actual) {
+    const std::string path = kGoldenDir + file;
+    if (const char* update = std::getenv("ORVAN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary) << actual;
+        std::cout << "rewrote " << path << '\n';
+        return;
+    }
+    const std::string expected = ReadFile(path);
+    ASSERT_FALSE(expected.empty()) << path << " is missing; run with ORVAN_UPDATE_GOLDEN=1";
+    if (expected == actual) return;
+    std::istringstream want(expected);
+    std::istringstream got(actual);
+    std::string wantLine;
+    std::string gotLine;
+    for (int line = 1;; ++line) {
+        const bool moreWant = static_cast<bool>(std::getline(want, wantLine));
+        const bool moreGot = static_cast<bool>(std::getline(got, gotLine));
+        if (!moreWant && !moreGot) break;
+        if (moreWant != moreGot || wantLine != gotLine) {
+            ADD_FAILURE() << file << " differs first at line " << line << "\n  expected: "
+                          << (moreWant ? wantLine : "<end of file>")
+                          << "\n  actual:   " << (moreGot ? gotLine : "<end of output>");
+            return;
+        }
+    }
+    ADD_FAILURE() << file << " differs only in its final newline";
+}
+
+TEST(Golden, InitialChart) {
+    const auto r = RunCommand(RunChart, {});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    ExpectGolden("initial_chart.txt", r.out);
+}
+
+// A fresh sheet per line and one carried sheet: the same input, each with its output.
+TEST(Golden, Batch) {
+    const std::string input = ReadFile(kGoldenDir + "batch_input.jsonl");
+    ASSERT_FALSE(input.empty());
+    struct Mode { std::vector<std::string_view> args; const char* golden; };
+    const Mode kModes[] = {{{}, "batch_output.jsonl"}, {{"--carry-sheet"}, "batch_carry_output.jsonl"}};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.golden);
+        const auto r = RunCommand(RunBatch, mode.args, input);
+        EXPECT_EQ(r.status, 2);  // the input holds one bad line
+        ExpectGolden(mode.golden, r.out);
+    }
+}
+
+}  // namespace
+}  // namespace orvan::cli
