@@ -1,0 +1,64 @@
+// orvan-cli batch throughput: JSON Lines of the fixed input set into a stream that
+// drops its bytes; goal: at least 50,000 charts per second on one core.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <sstream>
+#include <streambuf>
+
+#include "bench/bench_inputs.h"
+#include "cli/chart_json.h"
+#include "cli/commands.h"
+
+namespace {
+
+// Accepts every byte and keeps none, like /dev/null without the system calls.
+class NullBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// Every field given, as a caller scripting the command would write them.
+std::string BatchInput() {
+    std::string text;
+    for (const orvan::ChartInput& in : orvan::bench::BenchInputs()) {
+        text += R"({"name":"Nguyen Van A","sex":)";
+        orvan::cli::AppendJsonString(text, in.sex);
+        text += R"(,"lunarDay":)";
+        orvan::cli::AppendJsonString(text, in.lunarDay);
+        text += R"(,"lunarMonth":)";
+        orvan::cli::AppendJsonString(text, in.lunarMonth);
+        text += R"(,"yearStem":)";
+        orvan::cli::AppendJsonString(text, in.yearStem);
+        text += R"(,"yearBranch":)";
+        orvan::cli::AppendJsonString(text, in.yearBranch);
+        text += R"(,"hour":)";
+        orvan::cli::AppendJsonString(text, in.hour);
+        text += "}\n";
+    }
+    return text;
+}
+
+void RunBatchBench(benchmark::State& state, std::vector<std::string_view> args) {
+    const std::string input = BatchInput();
+    const auto lines = static_cast<std::int64_t>(std::count(input.begin(), input.end(), '\n'));
+    NullBuffer nullBuffer;
+    std::ostream out(&nullBuffer);
+    std::ostringstream err;
+    for (auto _ : state) {
+        std::istringstream in(input);
+        benchmark::DoNotOptimize(orvan::cli::RunBatch(args, {in, out, err}));
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
+void BM_BatchFreshSheet(benchmark::State& state) { RunBatchBench(state, {}); }
+void BM_BatchCarrySheet(benchmark::State& state) { RunBatchBench(state, {"--carry-sheet"}); }
+BENCHMARK(BM_BatchFreshSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchCarrySheet)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
