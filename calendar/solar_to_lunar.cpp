@@ -130,13 +130,13 @@ ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn&
     input.lunarMonth = std::to_string(month);
 
     outcome.lunarYear = year;
-    // Truncating remainder: a year before the cycle's origin leaves stem and branch alone.
-    const auto r = static_cast<int>((std::int64_t{year} - kLunarYearOffset) % 60);
-    if (r >= 0) {
-        const CycleYear& c = kCycle[static_cast<std::size_t>(r)];
-        input.yearStem = std::string(Name(c.stem));
-        input.yearBranch = std::string(Name(c.branch));
-    }
+    // The remainder is taken upward from below as well: the lunar year that begins in
+    // solar year -1 (the one holding early January of year 0) is remainder 59, Ky Mui.
+    auto r = static_cast<int>((std::int64_t{year} - kLunarYearOffset) % 60);
+    if (r < 0) r += 60;
+    const CycleYear& c = kCycle[static_cast<std::size_t>(r)];
+    input.yearStem = std::string(Name(c.stem));
+    input.yearBranch = std::string(Name(c.branch));
     return outcome;
 }
 

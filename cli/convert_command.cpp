@@ -1,10 +1,284 @@
-#include <ostream>
+// orvan-cli convert: a solar date to the lunar day, month, year stem and branch, one date
+// from the options or JSON Lines with --batch. The conversion is the window's own.
 
+#include <array>
+#include <charconv>
+#include <climits>
+#include <filesystem>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "calendar/solar_to_lunar.h"
 #include "cli/commands.h"
+#include "cli/options.h"
 
 namespace orvan::cli {
-int RunConvert(std::span<const std::string_view>, Streams io) {
-    io.err << "orvan-cli: convert is not built yet\n";
+
+namespace {
+
+constexpr std::string_view kCommand = "orvan-cli convert";
+
+// clang-format off
+constexpr std::array<OptionDef, 6> kOptions{{
+    {"day",    "D",    "solar day (default 1)"},
+    {"month",  "M",    "solar month (default 1)"},
+    {"year",   "Y",    "solar year, astronomical numbering: 0 is 1 BC (default 0)"},
+    {"data",   "FILE", "calendar file (default: date.dat here, else beside orvan-cli)"},
+    {"format", "F",    "text (default) or json"},
+    {"batch",  "",     "JSON Lines of solar dates on stdin, one result per line"},
+}};
+// clang-format on
+
+constexpr std::string_view kAbout =
+    "Usage: orvan-cli convert [--day D] [--month M] [--year Y] [--data FILE] [--format F]\n"
+    "       orvan-cli convert --batch [--data FILE] < dates.jsonl\n"
+    "\n"
+    "Converts a solar date (Julian calendar before 1583, Gregorian from 1583) into the lunar\n"
+    "day, month, year stem and branch a chart is cast with, as the chart window does. A date\n"
+    "outside day 1..31, month 1..12, year 0..2985 gets a warning and is converted anyway; a\n"
+    "day past the end of its month runs on into the next. text also says when the month is\n"
+    "a leap month; json prints {\"lunarDay\",\"lunarMonth\",\"yearStem\",\"yearBranch\"}. When the\n"
+    "calendar file cannot be read, \"Calendar data not loaded\" goes to stderr and the lunar\n"
+    "day is -1.\n"
+    "\n"
+    "--batch reads one object per line, {\"solarDay\":D,\"solarMonth\":M,\"solarYear\":Y} (a\n"
+    "missing key takes its default), and writes one json object per line, with\n"
+    "\"message\":\"Calendar data not loaded\" added when the file could not be read. A bad line\n"
+    "gets {\"error\":\"line N: <reason>\"}, the others still run, and the exit status is 2.\n"
+    "Empty lines are skipped.\n"
+    "\n";
+
+// Longer lines are refused rather than held in memory.
+constexpr std::size_t kMaxLineBytes = 1 << 20;
+
+using Json = nlohmann::ordered_json;
+
+struct SolarDate {
+    int day = 1;
+    int month = 1;
+    int year = 0;
+};
+
+// The window's limits for the three solar fields.
+struct FieldLimit { std::string_view name; int SolarDate::*field; int low, high; };
+// clang-format off
+constexpr std::array<FieldLimit, 3> kFields{{
+    {"day",   &SolarDate::day,   1,    31},
+    {"month", &SolarDate::month, 1,    12},
+    {"year",  &SolarDate::year,  0,  2985},
+}};
+// clang-format on
+
+std::optional<int> ParseInt(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+void WarnOutsideLimits(const SolarDate& date, std::ostream& err, std::string_view where) {
+    for (const FieldLimit& f : kFields) {
+        const int value = date.*f.field;
+        if (value >= f.low && value <= f.high) continue;
+        err << kCommand << ": " << where << "warning: " << f.name << ' ' << value << " is outside "
+            << f.low << ".." << f.high << "; converted anyway\n";
+    }
+}
+
+// date.dat in the current directory, else the copy installed beside the program.
+std::filesystem::path DefaultDataFile() {
+    const std::filesystem::path here = kCalendarFileName;
+    std::error_code ec;
+    if (std::filesystem::exists(here, ec)) return here;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path beside = exe.parent_path() / kCalendarFileName;
+        if (std::filesystem::exists(beside, ec)) return beside;
+    }
+    return here;
+}
+
+struct Converted {
+    ChartInput input;
+    ConversionOutcome outcome;
+};
+
+Converted Convert(const SolarDate& date, const std::filesystem::path& dataFile, const ReportFn& report) {
+    Converted c;
+    c.input.solarDay = date.day;
+    c.input.solarMonth = date.month;
+    c.input.solarYear = date.year;
+    c.outcome = ConvertSolarToLunarDetailed(c.input, report, dataFile);
+    return c;
+}
+
+Json ResultJson(const ChartInput& in) {
+    Json j = Json::object();
+    j["lunarDay"] = in.lunarDay;
+    j["lunarMonth"] = in.lunarMonth;
+    j["yearStem"] = in.yearStem;
+    j["yearBranch"] = in.yearBranch;
+    return j;
+}
+
+std::string ErrorLine(long long lineNumber, std::string_view reason) {
+    Json j = Json::object();
+    j["error"] = "line " + std::to_string(lineNumber) + ": " + std::string(reason);
+    return j.dump();
+}
+
+// The date of one batch line, or the reason it has none.
+std::optional<SolarDate> ParseBatchLine(const std::string& line, std::string& reason) {
+    const Json j = Json::parse(line, nullptr, false);
+    if (j.is_discarded()) {
+        reason = "invalid JSON";
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    struct KeyRow { std::string_view key; int SolarDate::*field; };
+    constexpr std::array<KeyRow, 3> kKeys{{
+        {"solarDay", &SolarDate::day}, {"solarMonth", &SolarDate::month}, {"solarYear", &SolarDate::year}}};
+    SolarDate date;
+    for (const auto& [key, value] : j.items()) {
+        const KeyRow* row = nullptr;
+        for (const KeyRow& k : kKeys) {
+            if (k.key == key) row = &k;
+        }
+        if (row == nullptr) {
+            reason = "unknown key " + Json(key).dump();
+            return std::nullopt;
+        }
+        if (!value.is_number_integer()) {
+            reason = "value of \"" + key + "\" is not an integer";
+            return std::nullopt;
+        }
+        const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
+                                                     : value.get<std::int64_t>() >= INT_MIN &&
+                                                           value.get<std::int64_t>() <= INT_MAX;
+        if (!fits) {
+            reason = "value of \"" + key + "\" is out of range";
+            return std::nullopt;
+        }
+        date.*row->field = static_cast<int>(value.get<std::int64_t>());
+    }
+    return date;
+}
+
+enum class LineRead { Line, TooLong, End };
+
+// One line without its end ("\n" or "\r\n"); past the limit the rest is skipped.
+LineRead ReadLine(std::streambuf& in, std::string& line) {
+    line.clear();
+    bool tooLong = false;
+    for (;;) {
+        const int c = in.sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            if (line.empty() && !tooLong) return LineRead::End;
+            break;
+        }
+        if (c == '\n') break;
+        if (line.size() < kMaxLineBytes) {
+            line += static_cast<char>(c);
+        } else {
+            tooLong = true;
+        }
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return tooLong ? LineRead::TooLong : LineRead::Line;
+}
+
+// Each line is one command of a running program: the file is read again every time, and
+// the leap position carries over from line to line.
+int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
+    bool anyBad = false;
+    long long lineNumber = 0;
+    std::string line;
+    for (;;) {
+        const LineRead read = ReadLine(*io.in.rdbuf(), line);
+        if (read == LineRead::End) break;
+        ++lineNumber;
+        if (read == LineRead::Line && line.find_first_not_of(" \t") == std::string::npos) continue;
+
+        std::string reason;
+        std::optional<SolarDate> date;
+        if (read == LineRead::TooLong) {
+            reason = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+        } else {
+            date = ParseBatchLine(line, reason);
+        }
+        if (!date) {
+            anyBad = true;
+            io.out << ErrorLine(lineNumber, reason) << '\n';
+            continue;
+        }
+        WarnOutsideLimits(*date, io.err, "line " + std::to_string(lineNumber) + ": ");
+        bool notLoaded = false;
+        const Converted c = Convert(*date, dataFile, [&notLoaded](std::string_view) { notLoaded = true; });
+        Json j = ResultJson(c.input);
+        if (notLoaded) j["message"] = kCalendarNotLoaded;
+        io.out << j.dump() << '\n';
+    }
+    io.out.flush();
+    return anyBad ? 2 : 0;
+}
+
+int Usage(Streams io, std::string_view error) {
+    io.err << kCommand << ": " << error << " (try '" << kCommand << " --help')\n";
     return 2;
 }
+
+}  // namespace
+
+int RunConvert(std::span<const std::string_view> args, Streams io) {
+    std::string error;
+    const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
+    if (!parsed) return Usage(io, error);
+    if (parsed->help) {
+        io.out << kAbout << FormatOptions(kOptions);
+        return 0;
+    }
+
+    const std::filesystem::path dataFile =
+        parsed->Get("data") ? std::filesystem::path(*parsed->Get("data")) : DefaultDataFile();
+    if (parsed->Has("batch")) {
+        for (std::string_view other : {"day", "month", "year", "format"}) {
+            if (parsed->Has(other)) return Usage(io, "--batch reads its dates from stdin; --" + std::string(other) + " is not allowed");
+        }
+        return RunBatchConvert(dataFile, io);
+    }
+
+    SolarDate date;
+    for (const FieldLimit& f : kFields) {
+        const auto text = parsed->Get(f.name);
+        if (!text) continue;
+        const std::optional<int> value = ParseInt(*text);
+        if (!value) return Usage(io, "--" + std::string(f.name) + " needs an integer, got '" + std::string(*text) + "'");
+        date.*f.field = *value;
+    }
+    const std::string_view format = parsed->Get("format").value_or("text");
+    if (format != "text" && format != "json") {
+        io.err << kCommand << ": unknown format '" << format << "' (text or json)\n";
+        return 2;
+    }
+
+    WarnOutsideLimits(date, io.err, "");
+    const Converted c = Convert(date, dataFile, [&io](std::string_view message) { io.err << message << '\n'; });
+    if (format == "json") {
+        io.out << ResultJson(c.input).dump() << '\n';
+    } else {
+        io.out << "Lunar day:   " << c.input.lunarDay << '\n'
+               << "Lunar month: " << c.input.lunarMonth << (c.outcome.leapMonth ? " (leap month)" : "") << '\n'
+               << "Year:        " << c.input.yearStem << ' ' << c.input.yearBranch << '\n';
+    }
+    return 0;
+}
+
 }  // namespace orvan::cli

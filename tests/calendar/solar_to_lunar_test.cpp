@@ -155,6 +155,21 @@ TEST_F(ConvertTest, CalendarChangesIn1583) {
     EXPECT_NE(Convert(1582, 10, 15).day, std::to_string(FindInYears(years, GregorianJdn(1582, 10, 15)).day));
 }
 
+// Early January of solar year 0 lies in the lunar year that began in year -1: its names
+// are those of remainder 59, not whatever the fields held before.
+TEST_F(ConvertTest, YearBeforeTheCycleOriginGetsItsOwnNames) {
+    const std::vector<TestYear> years = MeanLunationTable(2636, 3000);
+    WriteFile(file_, EncodeTable(years));
+    ASSERT_EQ(FindInYears(years, JulianJdn(0, 1, 1)).lunarYear, 2636);
+    ChartInput in;
+    in.yearStem = "Binh";
+    in.yearBranch = "Ngo";
+    const ConversionOutcome outcome = ConvertSolarToLunarDetailed(in, nullptr, file_);
+    EXPECT_EQ(outcome.result, kOk);
+    EXPECT_EQ(in.yearStem, "Ky");
+    EXPECT_EQ(in.yearBranch, "Mui");
+}
+
 // Sixty consecutive years give the sixty pairs of the cycle, each accepted by the chart.
 TEST_F(ConvertTest, EveryYearPairIsAcceptedByTheChart) {
     WriteFile(file_, EncodeTable(MeanLunationTable(2636, 3000)));
