@@ -1,0 +1,71 @@
+#pragma once
+// The chart window (dialog 102): the input controls, the twelve palace lists around the
+// centre, and the two commands. It owns the ChartInput and ChartSheet for its whole life.
+
+#include <QDialog>
+#include <QHash>
+
+#include <filesystem>
+
+#include "app/data_exchange.h"
+#include "app/dialog_template.h"
+#include "app/message_box.h"
+#include "calendar/solar_to_lunar.h"
+#include "chart/chart_sheet.h"
+
+class QAction;
+class QMenu;
+
+namespace orvan {
+
+class CChartDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CChartDlg(QWidget* parent = nullptr);
+
+    // The control with a template id, or nullptr.
+    QWidget* Control(int id) const { return controls_.value(id); }
+    template <class T>
+    T* ControlAs(int id) const {
+        return qobject_cast<T*>(Control(id));
+    }
+
+    const ChartInput& Input() const { return input_; }
+    const ChartSheet& Sheet() const { return sheet_; }
+    const DialogBaseUnits& BaseUnits() const { return units_; }
+    QMenu* ContextMenu() const { return contextMenu_; }
+
+    // Seams: the message box, and the calendar file (by default "date.dat", relative).
+    void SetMessageBox(MessageBoxFn fn) { messageBox_ = std::move(fn); }
+    void SetCalendarFile(std::filesystem::path file) { calendarFile_ = std::move(file); }
+
+    // true reads the controls into the members (reporting a failed check, focusing its
+    // control and returning false); false shows the members in the controls.
+    bool UpdateData(bool saveAndValidate);
+    void MessageBox(const QString& text);
+
+public Q_SLOTS:
+    void OnOK();                 // "La^'y So^'", also Enter
+    void OnConvert();            // "DL --> AL"
+    void OnSysCommand(int id);   // window-menu commands: the About box
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateControl(const ControlRow& row);
+    void CreateMenu();
+
+    DialogBaseUnits units_;
+    ControlMap controls_;
+    ChartInput input_;
+    ChartSheet sheet_;
+    DisplayFn display_ = ShowAsIs;
+    MessageBoxFn messageBox_ = ShowMessageBox;
+    std::filesystem::path calendarFile_ = kCalendarFileName;
+    QMenu* contextMenu_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+};
+
+}  // namespace orvan
