@@ -8,6 +8,7 @@
 #include "chart/chart_sheet.h"
 #include "chart/viqr_unicode.h"
 #include "cli/chart_json.h"
+#include "cli/chart_svg.h"
 #include "cli/chart_text.h"
 #include "cli/commands.h"
 #include "cli/options.h"
@@ -52,7 +53,8 @@ constexpr std::string_view kAbout =
     "\n"
     "text draws the square chart: the twelve palaces around the edge, each cell headed by its\n"
     "branch and, on the right, its small-limit text; leading spaces are halved so that every\n"
-    "line fits a 160-column terminal. json prints the object 'orvan-cli batch' writes.\n"
+    "line fits a 160-column terminal. json prints the object 'orvan-cli batch' writes;\n"
+    "svg draws the chart as a picture.\n"
     "A stem and branch of different parity print \"Can Chi Ko Ha.p\" on stderr (exit 1).\n"
     "\n";
 
@@ -84,10 +86,6 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
         }
     }
     const bool unicode = parsed->Has("unicode");
-    if (format == Format::Svg) {
-        io.err << kCommand << ": --format svg is not built yet\n";
-        return 2;
-    }
     const TextConverter convert = unicode ? &ViqrToUnicode : nullptr;
 
     ChartInput input;
@@ -100,6 +98,8 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
         std::string line;
         AppendChartJson(line, result, sheet, convert);
         io.out << line << '\n';
+    } else if (result == ChartResult::Accepted && format == Format::Svg) {
+        io.out << RenderChartSvg(sheet, input, unicode);
     } else if (result == ChartResult::Accepted) {
         io.out << RenderChartText(sheet, input, convert);
     }

@@ -44,12 +44,12 @@ TEST(ChartCommand, HelpListsTheOptions) {
 }
 
 TEST(ChartCommand, RejectedPairPrintsTheMessageAndExitsOne) {
-    for (std::string_view format : {"text", "json"}) {
+    for (std::string_view format : {"text", "json", "svg"}) {
         SCOPED_TRACE(format);
         const auto r = RunCommand(RunChart, {"--stem", "Giap", "--branch", "Suu", "--format", format});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "Can Chi Ko Ha.p\n");
-        if (format == "text") {
+        if (format != "json") {
             EXPECT_TRUE(r.out.empty());
         }
     }
@@ -78,6 +78,14 @@ TEST(ChartCommand, JsonMatchesBatchForTheSameInput) {
     const auto batch = RunCommand(RunBatch, {}, R"({"lunarDay":"15","lunarMonth":"7","hour":"Dau"})" "\n");
     EXPECT_EQ(chart.status, 0);
     EXPECT_EQ(chart.out, batch.out);
+}
+
+TEST(ChartCommand, SvgIsAPicture) {
+    const auto r = RunCommand(RunChart, {"--format", "svg", "--unicode"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.starts_with("<?xml"));
+    EXPECT_NE(r.out.find("<svg"), std::string::npos);
+    EXPECT_NE(r.out.find("Kim M\xE1\xBB\x87nh"), std::string::npos);  // --unicode reaches it too
 }
 
 TEST(ChartCommand, UnicodeShowsVietnameseLetters) {
