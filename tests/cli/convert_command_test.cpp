@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "tests/calendar/synthetic_table.h"
+#include "tests/cli/cli_run.h"
+
+namespace orvan::cli {
+namespace {
+
+using clitest::RunCommand;
+using namespace test_tables;
+
+// A table of the printed new years 1980-2030 (2012 repeats month 4; its months start
+// 2012-04-21, 2012-05-20 for the leap month, 2012-06-19) in a file of its own.
+class ConvertCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = FreshTempDir(std::string("cli_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        file_ = (dir_ / "date.dat").string();
+        WriteFile(file_, EncodeTable(PrintedNewYearTable()));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    clitest::RunResult Run(std::vector<std::string_view> args, std::string input = {}) {
+        args.push_back("--data");
+        args.push_back(file_);
+        return RunCommand(RunConvert, std::move(args), std::move(input));
+    }
+
+    std::filesystem::path dir_;
+    std::string file_;
+};
+
+TEST_F(ConvertCommandTest, OneDate) {
+    struct OutputCase { std::vector<std::string_view> args; std::string out; };
+    const OutputCase kCases[] = {
+        {{"--day", "22", "--month", "1", "--year", "2004"},
+         "Lunar day:   1\nLunar month: 1\nYear:        Giap Than\n"},
+        {{"--day=21", "--month=1", "--year=2004"},
+         "Lunar day:   29\nLunar month: 12\nYear:        Qui Mui\n"},
+        {{"--day", "20", "--month", "5", "--year", "2012"},
+         "Lunar day:   1\nLunar month: 4 (leap month)\nYear:        Nham Thin\n"},
+        {{"--day", "18", "--month", "6", "--year", "2012"},
+         "Lunar day:   30\nLunar month: 4 (leap month)\nYear:        Nham Thin\n"},
+        {{"--day", "19", "--month", "6", "--year", "2012"},
+         "Lunar day:   1\nLunar month: 5\nYear:        Nham Thin\n"},
+        {{"--day", "20", "--month", "4", "--year", "2012"},
+         "Lunar day:   30\nLunar month: 3\nYear:        Nham Thin\n"},
+        {{"--day", "22", "--month", "1", "--year", "2004", "--format", "json"},
+         "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",\"yearStem\":\"Giap\",\"yearBranch\":\"Than\"}\n"},
+        // The leap month keeps the four keys; nothing marks it in json.
+        {{"--day", "20", "--month", "5", "--year", "2012", "--format", "json"},
+         "{\"lunarDay\":\"1\",\"lunarMonth\":\"4\",\"yearStem\":\"Nham\",\"yearBranch\":\"Thin\"}\n"},
+    };
+    for (const OutputCase& c : kCases) {
+        SCOPED_TRACE(c.out);
+        const auto r = Run(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(ConvertCommandTest, OutsideTheWindowLimitsWarnsAndConverts) {
+    struct WarnCase { std::vector<std::string_view> args; std::string err; std::string day; };
+    const WarnCase kCases[] = {
+        {{"--day", "0", "--month", "2", "--year", "2004"},
+         "orvan-cli convert: warning: day 0 is outside 1..31; converted anyway\n", "10"},
+        {{"--day", "1", "--month", "13", "--year", "2003"},
+         "orvan-cli convert: warning: month 13 is outside 1..12; converted anyway\n", "9"},
+        {{"--day", "1", "--month", "1", "--year", "3000"},
+         "orvan-cli convert: warning: year 3000 is outside 0..2985; converted anyway\n", "-1"},
+    };
+    for (const WarnCase& c : kCases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string_view> args = c.args;
+        args.insert(args.end(), {"--format", "json"});
+        const auto r = Run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_NE(r.out.find("\"lunarDay\":\"" + c.day + "\""), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(ConvertCommandTest, MissingFileIsReportedOnStderr) {
+    std::filesystem::remove(file_);
+    const auto r = Run({"--day", "22", "--month", "1", "--year", "2004", "--format", "json"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "Calendar data not loaded\n");
+    EXPECT_EQ(r.out.rfind("{\"lunarDay\":\"-1\",", 0), 0u) << r.out;
+}
+
+TEST_F(ConvertCommandTest, UsageErrorsAreOneLine) {
+    const std::vector<std::vector<std::string_view>> kCases = {
+        {"--bogus"},
+        {"--day"},
+        {"--day", "x"},
+        {"--day", "12x"},
+        {"--year", "99999999999"},
+        {"--format", "xml"},
+        {"2004"},
+        {"--batch", "--day", "1"},
+        {"--batch", "--format", "json"},
+    };
+    for (const auto& args : kCases) {
+        SCOPED_TRACE(args.front());
+        const auto r = RunCommand(RunConvert, args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.rfind("orvan-cli convert: ", 0), 0u) << r.err;
+    }
+}
+
+TEST_F(ConvertCommandTest, Help) {
+    const auto r = RunCommand(RunConvert, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* option : {"--day", "--month", "--year", "--data", "--format", "--batch"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+}
+
+// Good lines convert, bad lines say why, and the leap position carries from line to
+// line as in one running program: line 6 lies before the table, so only the leap month
+// of line 5 lowers its month; line 10 stops at its first guess, lunar year 5640.
+TEST_F(ConvertCommandTest, Batch) {
+    const std::string input =
+        "{\"solarDay\":22,\"solarMonth\":1,\"solarYear\":2004}\n"
+        "\n"
+        "{\"solarDay\":1.5,\"solarMonth\":1,\"solarYear\":2004}\n"
+        "[22,1,2004]\n"
+        "{\"solarYear\":2012,\"solarMonth\":5,\"solarDay\":20}\n"
+        "{\"solarDay\":1,\"solarMonth\":6,\"solarYear\":0}\r\n"
+        "{\"solarDay\":1,\"solarMonth\":6,\"solarYear\":0,\"hour\":\"Ti\"}\n"
+        "{\"solarDay\":1,\"solarMonth\":1,\"solarYear\":4294967296}\n"
+        "{\"solarDay\":1,\"solarMonth\":1,\n"
+        "{\"solarYear\":3000}";
+    const std::string want =
+        "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",\"yearStem\":\"Giap\",\"yearBranch\":\"Than\"}\n"
+        "{\"error\":\"line 3: value of \\\"solarDay\\\" is not an integer\"}\n"
+        "{\"error\":\"line 4: not a JSON object\"}\n"
+        "{\"lunarDay\":\"1\",\"lunarMonth\":\"4\",\"yearStem\":\"Nham\",\"yearBranch\":\"Thin\"}\n"
+        "{\"lunarDay\":\"-1\",\"lunarMonth\":\"5\",\"yearStem\":\"Nham\",\"yearBranch\":\"Tuat\"}\n"
+        "{\"error\":\"line 7: unknown key \\\"hour\\\"\"}\n"
+        "{\"error\":\"line 8: value of \\\"solarYear\\\" is out of range\"}\n"
+        "{\"error\":\"line 9: invalid JSON\"}\n"
+        "{\"lunarDay\":\"-1\",\"lunarMonth\":\"1\",\"yearStem\":\"Qui\",\"yearBranch\":\"Hoi\"}\n";
+    const auto r = Run({"--batch"}, input);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, want);
+    EXPECT_EQ(r.err, "orvan-cli convert: line 10: warning: year 3000 is outside 0..2985; converted anyway\n");
+}
+
+TEST_F(ConvertCommandTest, BatchWithoutTheFile) {
+    std::filesystem::remove(file_);
+    const auto r = Run({"--batch"}, "{\"solarDay\":22,\"solarMonth\":1,\"solarYear\":2004}\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "{\"lunarDay\":\"-1\",\"lunarMonth\":\"1\",\"yearStem\":\"Dinh\",\"yearBranch\":\"Hoi\","
+              "\"message\":\"Calendar data not loaded\"}\n");
+    EXPECT_EQ(r.err, "");
+}
+
+// Without --data: date.dat in the current directory first, else the one beside the program.
+TEST_F(ConvertCommandTest, DefaultFileLocation) {
+    const std::filesystem::path saved = std::filesystem::current_path();
+    WriteFile(file_, Header(0, 4617));  // consistent but empty: found, converts to -1
+    std::filesystem::current_path(dir_);
+    const auto here = RunCommand(RunConvert, {"--day", "22", "--month", "1", "--year", "2004", "--format", "json"});
+    std::filesystem::remove(file_);
+    const auto beside = RunCommand(RunConvert, {"--day", "22", "--month", "1", "--year", "2004", "--format", "json"});
+    std::filesystem::current_path(saved);
+
+    EXPECT_EQ(here.err, "");
+    EXPECT_EQ(here.out.rfind("{\"lunarDay\":\"-1\",", 0), 0u) << here.out;
+    const bool shipped = std::filesystem::exists(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "date.dat");
+    if (shipped) {
+        EXPECT_EQ(beside.err, "");
+        EXPECT_EQ(beside.out.rfind("{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",", 0), 0u) << beside.out;
+    } else {
+        EXPECT_EQ(beside.err, "Calendar data not loaded\n");
+    }
+}
+
+}  // namespace
+}  // namespace orvan::cli
