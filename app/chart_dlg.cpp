@@ -5,16 +5,21 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "app/about_dlg.h"
 #include "app/chart_app.h"
+#include "app/chart_picture.h"
+#include "chart/viqr_unicode.h"
 
 namespace orvan {
 
@@ -23,6 +28,8 @@ namespace {
 QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QString InVietnameseLetters(std::string_view viqr) { return QString::fromStdString(ViqrToUnicode(viqr)); }
 
 bool IsTabStop(ControlKind kind) { return kind != ControlKind::Label && kind != ControlKind::GroupBox; }
 
@@ -151,6 +158,14 @@ QWidget* CChartDlg::CreateControl(const ControlRow& row) {
 
 void CChartDlg::CreateMenu() {
     contextMenu_ = new QMenu(this);
+    lettersAction_ = contextMenu_->addAction(QStringLiteral("&Vietnamese letters"));
+    lettersAction_->setCheckable(true);
+    lettersAction_->setChecked(false);
+    connect(lettersAction_, &QAction::toggled, this, &CChartDlg::OnVietnameseLetters);
+    contextMenu_->addSeparator();
+    contextMenu_->addAction(QStringLiteral("Save chart as &PNG..."), this, &CChartDlg::OnSavePng);
+    contextMenu_->addAction(QStringLiteral("Save chart as P&DF..."), this, &CChartDlg::OnSavePdf);
+    contextMenu_->addAction(QStringLiteral("P&rint chart..."), this, &CChartDlg::OnPrint);
     aboutAction_ = new QAction(Latin1(kAboutItemText), this);
     aboutAction_->setShortcut(QKeySequence(Qt::Key_F1));
     connect(aboutAction_, &QAction::triggered, this, [this] { OnSysCommand(kIdmAboutBox); });
@@ -188,6 +203,7 @@ void CChartDlg::OnOK() {
         MessageBox(Latin1(kRejectedMessage));
         return;
     }
+    chartedInput_ = input_;
     UpdateData(false);
 }
 
@@ -204,6 +220,35 @@ void CChartDlg::OnSysCommand(int id) {
     if ((id & 0xFFF0) != kIdmAboutBox) return;
     CAboutDlg about(this);
     about.exec();
+}
+
+void CChartDlg::OnVietnameseLetters(bool on) {
+    display_ = on ? DisplayFn(InVietnameseLetters) : DisplayFn(ShowAsIs);
+    ShowSheet(controls_, sheet_, display_);
+}
+
+bool CChartDlg::SavePng(const QString& file) const { return WriteChartPng(file, chartedInput_, sheet_, display_); }
+bool CChartDlg::SavePdf(const QString& file) const { return WriteChartPdf(file, chartedInput_, sheet_, display_); }
+bool CChartDlg::Print(QPrinter& printer) const { return PrintChart(printer, chartedInput_, sheet_, display_); }
+
+void CChartDlg::OnSavePng() {
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PNG"), QStringLiteral("chart.png"),
+                                                      QStringLiteral("PNG pictures (*.png)"));
+    if (!file.isEmpty() && !SavePng(file)) MessageBox(QStringLiteral("Could not write %1").arg(file));
+}
+
+void CChartDlg::OnSavePdf() {
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PDF"), QStringLiteral("chart.pdf"),
+                                                      QStringLiteral("PDF documents (*.pdf)"));
+    if (!file.isEmpty() && !SavePdf(file)) MessageBox(QStringLiteral("Could not write %1").arg(file));
+}
+
+void CChartDlg::OnPrint() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!Print(printer)) MessageBox(QStringLiteral("Could not print the chart"));
 }
 
 }  // namespace orvan

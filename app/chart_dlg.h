@@ -15,6 +15,7 @@
 
 class QAction;
 class QMenu;
+class QPrinter;
 
 namespace orvan {
 
@@ -34,6 +35,7 @@ public:
     const ChartSheet& Sheet() const { return sheet_; }
     const DialogBaseUnits& BaseUnits() const { return units_; }
     QMenu* ContextMenu() const { return contextMenu_; }
+    QAction* LettersAction() const { return lettersAction_; }
 
     // Seams: the message box, and the calendar file (by default "date.dat", relative).
     void SetMessageBox(MessageBoxFn fn) { messageBox_ = std::move(fn); }
@@ -44,10 +46,20 @@ public:
     bool UpdateData(bool saveAndValidate);
     void MessageBox(const QString& text);
 
+    // The last chart as a picture, from the birth data it was built from; false when
+    // the file or printer could not be written.
+    bool SavePng(const QString& file) const;
+    bool SavePdf(const QString& file) const;
+    bool Print(QPrinter& printer) const;
+
 public Q_SLOTS:
     void OnOK();                 // "La^'y So^'", also Enter
     void OnConvert();            // "DL --> AL"
     void OnSysCommand(int id);   // window-menu commands: the About box
+    void OnVietnameseLetters(bool on);  // shows the sheet in Vietnamese letters or in VIQR
+    void OnSavePng();
+    void OnSavePdf();
+    void OnPrint();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -61,11 +73,13 @@ private:
     ControlMap controls_;
     ChartInput input_;
     ChartSheet sheet_;
+    ChartInput chartedInput_;  // what the sheet was built from
     DisplayFn display_ = ShowAsIs;
     MessageBoxFn messageBox_ = ShowMessageBox;
     std::filesystem::path calendarFile_ = kCalendarFileName;
     QMenu* contextMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* lettersAction_ = nullptr;
 };
 
 }  // namespace orvan

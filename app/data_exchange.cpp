@@ -161,19 +161,33 @@ std::optional<ReadFailure> ReadControls(const ControlMap& controls, ChartInput& 
     return std::nullopt;
 }
 
+namespace {
+
+// Shows one member; input members only when `input` is given.
+void ShowMember(QWidget* control, const Member& m, const ChartInput* input, const ChartSheet& sheet,
+                const DisplayFn& display) {
+    if (input == nullptr && (m.kind == Member::Kind::InputText || m.kind == Member::Kind::InputInt)) return;
+    switch (m.kind) {
+        case Member::Kind::Palace: ShowPalace(control, sheet.Palace(m.pos), display); break;
+        case Member::Kind::SmallLimit: SetText(control, display(sheet.SmallLimit(m.pos))); break;
+        case Member::Kind::SheetText: SetText(control, display(sheet.*m.sheetText)); break;
+        case Member::Kind::InputText: SetText(control, ShowAsIs(input->*m.inputText)); break;
+        case Member::Kind::InputInt: SetText(control, QString::number(input->*m.inputInt)); break;
+    }
+}
+
+}  // namespace
+
 void ShowMembers(const ControlMap& controls, const ChartInput& input, const ChartSheet& sheet,
                  const DisplayFn& display) {
     for (const Binding& b : kBindings) {
-        QWidget* control = controls.value(b.control);
-        if (control == nullptr) continue;
-        const Member& m = b.member;
-        switch (m.kind) {
-            case Member::Kind::Palace: ShowPalace(control, sheet.Palace(m.pos), display); break;
-            case Member::Kind::SmallLimit: SetText(control, display(sheet.SmallLimit(m.pos))); break;
-            case Member::Kind::SheetText: SetText(control, display(sheet.*m.sheetText)); break;
-            case Member::Kind::InputText: SetText(control, ShowAsIs(input.*m.inputText)); break;
-            case Member::Kind::InputInt: SetText(control, QString::number(input.*m.inputInt)); break;
-        }
+        if (QWidget* control = controls.value(b.control)) ShowMember(control, b.member, &input, sheet, display);
+    }
+}
+
+void ShowSheet(const ControlMap& controls, const ChartSheet& sheet, const DisplayFn& display) {
+    for (const Binding& b : kBindings) {
+        if (QWidget* control = controls.value(b.control)) ShowMember(control, b.member, nullptr, sheet, display);
     }
 }
 

@@ -71,6 +71,10 @@ std::optional<ReadFailure> ReadControls(const ControlMap& controls, ChartInput& 
 void ShowMembers(const ControlMap& controls, const ChartInput& input, const ChartSheet& sheet,
                  const DisplayFn& display = ShowAsIs);
 
+// Writes only the sheet's members (palace lists, small limits, centre texts), as when
+// the way they are shown changes; the input controls keep whatever the user typed.
+void ShowSheet(const ControlMap& controls, const ChartSheet& sheet, const DisplayFn& display);
+
 // The standard validation messages.
 QString TooLongMessage(int limit);
 QString NotAnIntegerMessage();

@@ -1,0 +1,31 @@
+#pragma once
+// The chart as a picture: the twelve palaces with their small-limit texts around the
+// centre with the person's data, drawn on any paint device (image, PDF, printer).
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include "app/data_exchange.h"
+#include "chart/chart_sheet.h"
+
+class QPainter;
+class QPrinter;
+
+namespace orvan {
+
+// Pictures and PDF pages are A4 landscape; images at print resolution.
+inline constexpr int kPictureDpi = 300;
+QSize PictureSize();  // pixels at kPictureDpi
+
+// Fills `page` (device coordinates) with the square chart. Texts go through `display`.
+void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, const ChartSheet& sheet,
+                const DisplayFn& display);
+
+QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
+bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
+bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
+bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
+
+}  // namespace orvan
