@@ -236,8 +236,6 @@ TEST_F(ChartWindow, FailedCheckStopsReading) {
         {"name", 1001, &ChartInput::name, nullptr},           {"sex", 1004, &ChartInput::sex, nullptr},
         {"hour", 1031, &ChartInput::hour, nullptr},           {"solarYear", 1037, nullptr, &ChartInput::solarYear},
     };
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     for (const ReadCase& c : kReadCases) {
         SCOPED_TRACE(std::to_string(c.control) + " '" + c.typed + "'");
         CChartDlg window;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,10 @@ TEST_F(ChartViews, VietnameseLettersChangeOnlyWhatIsShown) {
     EXPECT_EQ(Field(1039), QString::fromUtf8("Kim Mệnh"));
     EXPECT_EQ(Field(1040), QString::fromUtf8("HỎA LỤC CỤC"));
     EXPECT_EQ(ListLines(1054).value(0), QString::fromUtf8("MÊNH"));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QDir().mkpath("screenshots");
+    dlg.grab().save("screenshots/chart_letters.png");
 
     // A run that sets no element (no stem) reads the shown fields back: the sheet keeps VIQR.
     dlg.ControlAs<QComboBox>(kIdYearStem)->setEditText("giap");
