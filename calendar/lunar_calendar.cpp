@@ -186,7 +186,7 @@ int LayoutYear(int year, CalendarKind kind, YearLayout& layout) {
 DayNumber DateToDayNumber(int day, int month, int year, CalendarKind kind) {
     YearLayout layout;
     if (LayoutYear(year, kind, layout) != kOk) return 0;
-    const std::int64_t sum = std::int64_t{layout.firstDay} + SumOfLengths(layout, month - 1) +
+    const std::int64_t sum = std::int64_t{layout.firstDay} + SumOfLengths(layout, month > 1 ? month - 1 : 0) +
                              std::int64_t{day} - 1;
     return static_cast<DayNumber>(sum);
 }

@@ -103,6 +103,17 @@ TEST(SolarCalendar, SearchEndsAtTheEndsOfTheRange) {
     }
 }
 
+// Extreme months and days (the command line passes any integer) stay defined behaviour;
+// the sanitizer build turns an overflow here into a failure.
+TEST(SolarCalendar, ExtremeDatesGiveADayNumber) {
+    EXPECT_EQ(DateToDayNumber(1, INT_MIN, 2000, kG), 2451545);
+    EXPECT_EQ(DateToDayNumber(1, 0, 2000, kG), 2451545);
+    for (const int extreme : {INT_MIN, INT_MAX}) {
+        DateToDayNumber(extreme, extreme, 2000, kG);
+        DateToDayNumber(extreme, extreme, extreme, kJ);
+    }
+}
+
 TEST(CalendarKinds, OtherKindsAreRejected) {
     for (int code : {2, 3, 4, 5, 7, -1}) {
         SCOPED_TRACE(code);
