@@ -27,7 +27,7 @@ constexpr std::array<OptionDef, 6> kOptions{{
     {"day",    "D",    "solar day (default 1)"},
     {"month",  "M",    "solar month (default 1)"},
     {"year",   "Y",    "solar year, astronomical numbering: 0 is 1 BC (default 0)"},
-    {"data",   "FILE", "calendar file (default: date.dat here, else beside orvan-cli)"},
+    {"data",   "FILE", "calendar file (default: date.dat here, else beside orvan-cli, else its share/orvan)"},
     {"format", "F",    "text (default) or json"},
     {"batch",  "",     "JSON Lines of solar dates on stdin, one result per line"},
 }};
@@ -90,15 +90,19 @@ void WarnOutsideLimits(const SolarDate& date, std::ostream& err, std::string_vie
     }
 }
 
-// date.dat in the current directory, else the copy installed beside the program.
+// date.dat in the current directory, else the copy beside the program (a build), else
+// the installed data directory (<prefix>/share/orvan beside <prefix>/bin).
 std::filesystem::path DefaultDataFile() {
     const std::filesystem::path here = kCalendarFileName;
     std::error_code ec;
     if (std::filesystem::exists(here, ec)) return here;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        std::filesystem::path beside = exe.parent_path() / kCalendarFileName;
-        if (std::filesystem::exists(beside, ec)) return beside;
+        for (const std::filesystem::path& dir :
+             {exe.parent_path(), exe.parent_path().parent_path() / "share" / "orvan"}) {
+            std::filesystem::path candidate = dir / kCalendarFileName;
+            if (std::filesystem::exists(candidate, ec)) return candidate;
+        }
     }
     return here;
 }
