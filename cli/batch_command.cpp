@@ -10,6 +10,7 @@
 #include "chart/chart_sheet.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
+#include "cli/json_lines.h"
 #include "cli/options.h"
 
 namespace orvan::cli {
@@ -31,9 +32,6 @@ constexpr std::string_view kAbout =
     "fresh sheet unless --carry-sheet is given. A line that is not such an object gets\n"
     "{\"error\":\"line N: <reason>\"} and the exit status is 2; empty lines are skipped.\n"
     "\n";
-
-// Longer lines are refused rather than held in memory.
-constexpr std::size_t kMaxLineBytes = 1 << 20;
 
 // The input keys and the fields they set.
 struct KeyRow { std::string_view key; std::string ChartInput::*field; };
@@ -118,42 +116,13 @@ private:
     std::string_view key_;
 };
 
-enum class LineRead { Line, TooLong, End };
-
-// One line without its end ("\n" or "\r\n"); past the limit the rest is skipped.
-LineRead ReadLine(std::streambuf& in, std::string& line) {
-    line.clear();
-    bool tooLong = false;
-    for (;;) {
-        const int c = in.sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            if (line.empty() && !tooLong) return LineRead::End;
-            break;
-        }
-        if (c == '\n') break;
-        if (line.size() < kMaxLineBytes)
-            line += static_cast<char>(c);
-        else
-            tooLong = true;
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return tooLong ? LineRead::TooLong : LineRead::Line;
-}
-
 }  // namespace
 
 int RunBatch(std::span<const std::string_view> args, Streams io) {
-    std::string error;
-    const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
-    if (!parsed) {
-        io.err << kCommand << ": " << error << " (try '" << kCommand << " --help')\n";
-        return 2;
-    }
-    if (parsed->help) {
-        io.out << kAbout << FormatOptions(kOptions);
-        return 0;
-    }
-    const bool carrySheet = parsed->Has("carry-sheet");
+    ParsedArgs parsed;
+    if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
+        return *status;
+    const bool carrySheet = parsed.Has("carry-sheet");
 
     const ChartInput initial;
     ChartInput input;

@@ -63,19 +63,12 @@ enum class Format { Text, Json, Svg };
 }  // namespace
 
 int RunChart(std::span<const std::string_view> args, Streams io) {
-    std::string error;
-    const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
-    if (!parsed) {
-        io.err << kCommand << ": " << error << " (try '" << kCommand << " --help')\n";
-        return 2;
-    }
-    if (parsed->help) {
-        io.out << kAbout << FormatOptions(kOptions);
-        return 0;
-    }
+    ParsedArgs parsed;
+    if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
+        return *status;
 
     Format format = Format::Text;
-    if (const auto value = parsed->Get("format")) {
+    if (const auto value = parsed.Get("format")) {
         if (*value == "json") {
             format = Format::Json;
         } else if (*value == "svg") {
@@ -85,12 +78,12 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
             return 2;
         }
     }
-    const bool unicode = parsed->Has("unicode");
+    const bool unicode = parsed.Has("unicode");
     const TextConverter convert = unicode ? &ViqrToUnicode : nullptr;
 
     ChartInput input;
     for (const FieldOption& f : kFieldOptions)
-        if (const auto value = parsed->Get(f.option)) input.*f.field = std::string(*value);
+        if (const auto value = parsed.Get(f.option)) input.*f.field = std::string(*value);
 
     ChartSheet sheet;
     const ChartResult result = BuildChart(input, sheet);

@@ -14,6 +14,7 @@
 
 #include "calendar/solar_to_lunar.h"
 #include "cli/commands.h"
+#include "cli/json_lines.h"
 #include "cli/options.h"
 
 namespace orvan::cli {
@@ -51,9 +52,6 @@ constexpr std::string_view kAbout =
     "gets {\"error\":\"line N: <reason>\"}, the others still run, and the exit status is 2.\n"
     "Empty lines are skipped.\n"
     "\n";
-
-// Longer lines are refused rather than held in memory.
-constexpr std::size_t kMaxLineBytes = 1 << 20;
 
 using Json = nlohmann::ordered_json;
 
@@ -176,29 +174,6 @@ std::optional<SolarDate> ParseBatchLine(const std::string& line, std::string& re
     return date;
 }
 
-enum class LineRead { Line, TooLong, End };
-
-// One line without its end ("\n" or "\r\n"); past the limit the rest is skipped.
-LineRead ReadLine(std::streambuf& in, std::string& line) {
-    line.clear();
-    bool tooLong = false;
-    for (;;) {
-        const int c = in.sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            if (line.empty() && !tooLong) return LineRead::End;
-            break;
-        }
-        if (c == '\n') break;
-        if (line.size() < kMaxLineBytes) {
-            line += static_cast<char>(c);
-        } else {
-            tooLong = true;
-        }
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return tooLong ? LineRead::TooLong : LineRead::Line;
-}
-
 // Each line is one command of a running program: the file is read again every time, and
 // the leap position carries over from line to line.
 int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
@@ -234,40 +209,33 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
     return anyBad ? 2 : 0;
 }
 
-int Usage(Streams io, std::string_view error) {
-    io.err << kCommand << ": " << error << " (try '" << kCommand << " --help')\n";
-    return 2;
-}
+int Usage(Streams io, std::string_view error) { return UsageError(kCommand, error, io); }
 
 }  // namespace
 
 int RunConvert(std::span<const std::string_view> args, Streams io) {
-    std::string error;
-    const std::optional<ParsedArgs> parsed = ParseArgs(args, kOptions, error);
-    if (!parsed) return Usage(io, error);
-    if (parsed->help) {
-        io.out << kAbout << FormatOptions(kOptions);
-        return 0;
-    }
+    ParsedArgs parsed;
+    if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
+        return *status;
 
     const std::filesystem::path dataFile =
-        parsed->Get("data") ? std::filesystem::path(*parsed->Get("data")) : DefaultDataFile();
-    if (parsed->Has("batch")) {
+        parsed.Get("data") ? std::filesystem::path(*parsed.Get("data")) : DefaultDataFile();
+    if (parsed.Has("batch")) {
         for (std::string_view other : {"day", "month", "year", "format"}) {
-            if (parsed->Has(other)) return Usage(io, "--batch reads its dates from stdin; --" + std::string(other) + " is not allowed");
+            if (parsed.Has(other)) return Usage(io, "--batch reads its dates from stdin; --" + std::string(other) + " is not allowed");
         }
         return RunBatchConvert(dataFile, io);
     }
 
     SolarDate date;
     for (const FieldLimit& f : kFields) {
-        const auto text = parsed->Get(f.name);
+        const auto text = parsed.Get(f.name);
         if (!text) continue;
         const std::optional<int> value = ParseInt(*text);
         if (!value) return Usage(io, "--" + std::string(f.name) + " needs an integer, got '" + std::string(*text) + "'");
         date.*f.field = *value;
     }
-    const std::string_view format = parsed->Get("format").value_or("text");
+    const std::string_view format = parsed.Get("format").value_or("text");
     if (format != "text" && format != "json") {
         io.err << kCommand << ": unknown format '" << format << "' (text or json)\n";
         return 2;

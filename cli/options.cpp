@@ -1,6 +1,8 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <ostream>
+#include <utility>
 
 namespace orvan::cli {
 
@@ -87,6 +89,25 @@ std::string FormatOptions(std::span<const OptionDef> defs) {
     }
     addLine("--help", "show this help and exit");
     return out;
+}
+
+int UsageError(std::string_view command, std::string_view error, Streams io) {
+    io.err << command << ": " << error << " (try '" << command << " --help')\n";
+    return 2;
+}
+
+std::optional<int> ParseCommandLine(std::span<const std::string_view> args,
+                                    std::span<const OptionDef> defs, std::string_view command,
+                                    std::string_view about, Streams io, ParsedArgs& parsed) {
+    std::string error;
+    std::optional<ParsedArgs> result = ParseArgs(args, defs, error);
+    if (!result) return UsageError(command, error, io);
+    if (result->help) {
+        io.out << about << FormatOptions(defs);
+        return 0;
+    }
+    parsed = std::move(*result);
+    return std::nullopt;
 }
 
 }  // namespace orvan::cli

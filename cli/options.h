@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/commands.h"
+
 namespace orvan::cli {
 
 struct OptionDef {
@@ -37,5 +39,15 @@ std::optional<ParsedArgs> ParseArgs(std::span<const std::string_view> args,
 
 // The "Options:" block of a command's help text, one line per option plus --help.
 std::string FormatOptions(std::span<const OptionDef> defs);
+
+// A usage error of `command`: one line on stderr; returns exit status 2.
+int UsageError(std::string_view command, std::string_view error, Streams io);
+
+// The start every command shares: parses `args`; on a bad argument reports it, on --help
+// prints `about` and the options. Either way returns the exit status to end with, or
+// nothing when the command goes on with `parsed`.
+std::optional<int> ParseCommandLine(std::span<const std::string_view> args,
+                                    std::span<const OptionDef> defs, std::string_view command,
+                                    std::string_view about, Streams io, ParsedArgs& parsed);
 
 }  // namespace orvan::cli
