@@ -73,7 +73,7 @@ void PlaceFireAndBell(const TriadRow& triad, ChartSheet& sheet, const ChartState
 }  // namespace
 
 void PlaceBranchGroupStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
-    const std::optional<Branch> year = FindBranch(input.yearBranch);
+    const std::optional<Branch> year = FactsOf(input, state).branch;
     if (!year) return;
 
     sheet.Palace(GroupOf(kPhaToaiGroups, *year).phaToai).Append(kPhaToai);

@@ -1,5 +1,7 @@
 #include "chart/chart_sheet.h"
 
+#include <algorithm>
+
 #include "chart/branch_group_stars.h"
 #include "chart/day_stars.h"
 #include "chart/decade_limits.h"
@@ -21,6 +23,35 @@ std::string PalaceLine::Render() const {
     out.append(text);
     out.append(trail, ' ');
     return out;
+}
+
+void PalaceBox::InsertAtTop(const PalaceLine& line) {
+    if (!onHeap_ && count_ < kInlineLines) {
+        std::copy_backward(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_),
+                           inline_.begin() + static_cast<std::ptrdiff_t>(count_ + 1));
+        CopyFields(line, inline_[0]);
+        ++count_;
+        return;
+    }
+    MoveToHeap();
+    heap_.insert(heap_.begin(), line);
+}
+
+void PalaceBox::MoveToHeap() {
+    if (onHeap_) return;
+    heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_));
+    count_ = 0;
+    onHeap_ = true;
+}
+
+void PalaceBox::AppendOnHeap(const PalaceLine& line) {
+    MoveToHeap();
+    heap_.push_back(line);
+}
+
+InputFacts ReadInputFacts(const ChartInput& input) {
+    return {FindStem(input.yearStem), FindBranch(input.yearBranch), BranchNamesIn(input.hour),
+            ParseNumber(input.lunarMonth)};
 }
 
 void ChartSheet::Reset() {
@@ -68,8 +99,10 @@ constexpr ChartStep kSteps[] = {
 
 ChartResult BuildChart(const ChartInput& input, ChartSheet& sheet) {
     // Step 1 decides the whole run before anything is written.
-    if (!YearParityMatches(input)) return ChartResult::Rejected;
+    const InputFacts facts = ReadInputFacts(input);
+    if (!YearParityMatches(facts)) return ChartResult::Rejected;
     ChartState state;
+    state.facts = facts;
     for (ChartStep step : kSteps) step(input, sheet, state);
     return ChartResult::Accepted;
 }

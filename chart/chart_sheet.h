@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,20 +41,52 @@ struct PalaceLine {
 };
 
 // One palace's lines in the order they entered; never sorted, duplicates allowed.
-// Clear keeps the capacity, so a sheet reused across runs stops allocating.
+// A chart of valid input puts at most 24 lines in a palace, so they stand inline and a run
+// allocates nothing. An hour text naming many branches adds six lines per name: past the
+// inline room the whole list moves to the heap, still in order and contiguous. Clear
+// keeps the heap's capacity, so a sheet reused across runs stops allocating.
 class PalaceBox {
 public:
-    void Clear() { lines_.clear(); }
-    void Append(const PalaceLine& line) { lines_.push_back(line); }
-    void InsertAtTop(const PalaceLine& line) { lines_.insert(lines_.begin(), line); }
+    static constexpr std::size_t kInlineLines = 32;
 
-    std::span<const PalaceLine> Lines() const { return lines_; }
-    std::size_t Size() const { return lines_.size(); }
-    bool Empty() const { return lines_.empty(); }
-    const PalaceLine& operator[](std::size_t i) const { return lines_[i]; }
+    void Clear() {
+        count_ = 0;
+        heap_.clear();
+        onHeap_ = false;
+    }
+    void Append(const PalaceLine& line) {
+        if (!onHeap_ && count_ < kInlineLines) {
+            CopyFields(line, inline_[count_++]);
+            return;
+        }
+        AppendOnHeap(line);
+    }
+    void InsertAtTop(const PalaceLine& line);
+
+    std::span<const PalaceLine> Lines() const {
+        if (onHeap_) return heap_;
+        return {inline_.data(), count_};
+    }
+    std::size_t Size() const { return onHeap_ ? heap_.size() : count_; }
+    bool Empty() const { return Size() == 0; }
+    const PalaceLine& operator[](std::size_t i) const { return Lines()[i]; }
 
 private:
-    std::vector<PalaceLine> lines_;
+    // Field by field: the caller's line is usually a temporary whose fields were just
+    // stored one by one, and a whole-struct copy would read them back in wider pieces
+    // than were written, which stalls the store-to-load forwarding on every append.
+    static void CopyFields(const PalaceLine& from, PalaceLine& to) {
+        to.lead = from.lead;
+        to.text = from.text;
+        to.trail = from.trail;
+    }
+    void MoveToHeap();
+    void AppendOnHeap(const PalaceLine& line);
+
+    std::array<PalaceLine, kInlineLines> inline_{};
+    std::size_t count_ = 0;  // lines in inline_ while !onHeap_
+    bool onHeap_ = false;    // then every line is in heap_
+    std::vector<PalaceLine> heap_;
 };
 
 // What the window shows; it persists between runs.
@@ -78,6 +111,16 @@ struct ChartSheet {
     void Reset();
 };
 
+// What the steps read from the year and hour texts, parsed once per run. The values are
+// those FindStem, FindBranch, BranchNamesIn and ParseNumber give on the input's texts.
+struct InputFacts {
+    std::optional<Stem> stem;     // of yearStem
+    std::optional<Branch> branch; // of yearBranch
+    BranchSet hourNames = 0;      // branch names the hour text contains
+    int lunarMonth = 0;           // ParseNumber of lunarMonth
+};
+InputFacts ReadInputFacts(const ChartInput& input);
+
 // Values one run passes from step to step; every field starts at 0 (none).
 struct ChartState {
     int hourIndex = 0;
@@ -91,7 +134,26 @@ struct ChartState {
     int yearBranchNumber = 0;
     int lunarMonthNumber = 0;
     int hourNumber = 0;
+    // Set by BuildChart from the run's input before the first step; empty in a state made
+    // for one step on its own, which then reads the texts itself (see FactsOf).
+    std::optional<InputFacts> facts;
 };
+
+// The run's parsed texts: the state's copy when BuildChart made one, else read afresh.
+inline InputFacts FactsOf(const ChartInput& input, const ChartState& state) {
+    return state.facts ? *state.facts : ReadInputFacts(input);
+}
+
+// Most runs write a sheet text with what it already holds; comparing first skips the copy.
+// The texts are short, so a plain loop beats a library compare.
+inline void SetText(std::string& field, std::string_view text) {
+    if (field.size() == text.size()) {
+        std::size_t i = 0;
+        while (i < text.size() && field[i] == text[i]) ++i;
+        if (i == text.size()) return;
+    }
+    field.assign(text);
+}
 
 enum class ChartResult : std::uint8_t { Accepted, Rejected };
 inline constexpr std::string_view kRejectedMessage = "Can Chi Ko Ha.p";

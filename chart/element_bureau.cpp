@@ -137,23 +137,22 @@ std::string_view BureauText(Stem stem, Column column, int code) {
 
 }  // namespace
 
-void SetDestinyElement(const ChartInput& input, ChartSheet& sheet, ChartState&) {
-    const std::optional<Stem> stem = FindStem(input.yearStem);
-    const std::optional<Branch> branch = FindBranch(input.yearBranch);
-    if (!stem || !branch) return;
-    if (const ElementText* text = TextOf(ElementCode(*stem, *branch)))
-        sheet.destinyElement.assign(text->destinyElement);
+void SetDestinyElement(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
+    const InputFacts facts = FactsOf(input, state);
+    if (!facts.stem || !facts.branch) return;
+    if (const ElementText* text = TextOf(ElementCode(*facts.stem, *facts.branch)))
+        SetText(sheet.destinyElement, text->destinyElement);
 }
 
 void SetBureau(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
     state.bureauNumber = 0;
-    const std::optional<Stem> stem = FindStem(input.yearStem);
+    const std::optional<Stem> stem = FactsOf(input, state).stem;
     const ColumnRow* column = ColumnOf(state.lifeCode);
     if (!stem || column == nullptr) return;
     for (const BureauRow& row : kBureauByStem) {
         if (row.a != *stem && row.b != *stem) continue;
         const int code = row.codes[static_cast<std::size_t>(column->column)];
-        sheet.bureau.assign(BureauText(*stem, column->column, code));
+        SetText(sheet.bureau, BureauText(*stem, column->column, code));
         state.bureauNumber = code;
         return;
     }

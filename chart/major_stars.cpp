@@ -253,11 +253,33 @@ const LayoutRow* LayoutFor(RingPos emperorPos) {
     return &kLayout[static_cast<std::size_t>(emperorPos - 1)];
 }
 
-const LayoutCell& CellAt(const LayoutRow& row, RingPos pos) {
+constexpr const LayoutCell& CellAt(const LayoutRow& row, RingPos pos) {
     return row[static_cast<std::size_t>(pos - 1)];
 }
 
 PalaceLine ToPalaceLine(const MajorLine& line) { return {line.lead, line.text, line.trail}; }
+
+// Each star's palace in each layout row and its place among that palace's lines, read off
+// the layout once; the transformations ask for them on every run.
+struct Placement { RingPos pos = kNoPos; int rank = 0; };
+using RowPlacements = std::array<Placement, kMajorStarCount>;
+constexpr std::array<RowPlacements, kPalaceCount> kPlacements = [] {
+    std::array<RowPlacements, kPalaceCount> rows{};
+    for (std::size_t e = 0; e < kLayout.size(); ++e)
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            const LayoutCell& cell = CellAt(kLayout[e], pos);
+            for (std::size_t i = 0; i < cell.count; ++i) {
+                Placement& p = rows[e][static_cast<std::size_t>(cell.lines[i].star)];
+                if (p.pos == kNoPos) p = {pos, static_cast<int>(i)};
+            }
+        }
+    return rows;
+}();
+
+const Placement* PlacementOf(MajorStar star, RingPos emperorPos) {
+    if (emperorPos < 1 || emperorPos > kPalaceCount) return nullptr;
+    return &kPlacements[static_cast<std::size_t>(emperorPos - 1)][static_cast<std::size_t>(star)];
+}
 
 }  // namespace
 
@@ -289,23 +311,13 @@ void PlaceMajorStars(const ChartInput&, ChartSheet& sheet, ChartState& state) {
 }
 
 RingPos MajorStarPos(MajorStar star, RingPos emperorPos) {
-    const LayoutRow* row = LayoutFor(emperorPos);
-    if (row == nullptr) return kNoPos;
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        const LayoutCell& cell = CellAt(*row, pos);
-        for (std::size_t i = 0; i < cell.count; ++i)
-            if (cell.lines[i].star == star) return pos;
-    }
-    return kNoPos;
+    const Placement* p = PlacementOf(star, emperorPos);
+    return p == nullptr ? kNoPos : p->pos;
 }
 
 int MajorStarRankInPalace(MajorStar star, RingPos emperorPos) {
-    const RingPos pos = MajorStarPos(star, emperorPos);
-    if (pos == kNoPos) return 0;
-    const LayoutCell& cell = CellAt(*LayoutFor(emperorPos), pos);
-    for (std::size_t i = 0; i < cell.count; ++i)
-        if (cell.lines[i].star == star) return static_cast<int>(i);
-    return 0;
+    const Placement* p = PlacementOf(star, emperorPos);
+    return p == nullptr ? 0 : p->rank;
 }
 
 }  // namespace orvan

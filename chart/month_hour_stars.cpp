@@ -104,15 +104,16 @@ RingPos HourStarPos(HourStar star, int hourNumber) {
 
 void PlaceMonthStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
     // Later steps read the number whatever it is, so it is kept even when it places nothing.
-    state.lunarMonthNumber = ParseNumber(input.lunarMonth);
+    state.lunarMonthNumber = FactsOf(input, state).lunarMonth;
     if (!InRange(state.lunarMonthNumber)) return;
     const MonthRow& row = kMonthTable[Row(state.lunarMonthNumber)];
     for (MonthStar star : *row.order) sheet.Palace(row.palace[star]).Append(kMonthStarLines[star]);
 }
 
 void PlaceHourStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
-    for (std::size_t i = 0; i < kBranchNames.size(); ++i) {
-        if (input.hour.find(kBranchNames[i]) == std::string::npos) continue;
+    const BranchSet names = FactsOf(input, state).hourNames;
+    for (std::size_t i = 0; i < kHourTable.size(); ++i) {
+        if (!Includes(names, static_cast<Branch>(i))) continue;
         const auto& palaces = kHourTable[i];
         for (std::size_t star = 0; star < kHourStarCount; ++star)
             sheet.Palace(palaces[star]).Append(kHourStarLines[star]);

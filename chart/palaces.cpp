@@ -104,8 +104,9 @@ const PalaceLine& NameFor(int lifeCode, RingPos lifePos, RingPos pos) {
 }  // namespace
 
 void PlacePalaceNames(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
-    state.hourIndex = HourIndex(input.hour);
-    state.lifeCode = ParseNumber(input.lunarMonth) - state.hourIndex + 12;
+    const InputFacts facts = FactsOf(input, state);
+    state.hourIndex = HourIndex(facts.hourNames);
+    state.lifeCode = facts.lunarMonth - state.hourIndex + 12;
     const RingPos lifePos = FindPalace(kLifePalaceByCode, state.lifeCode);
     if (lifePos == kNoPos) return;  // no names, and lifePalacePos stays as the last run left it
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos)
@@ -114,9 +115,9 @@ void PlacePalaceNames(const ChartInput& input, ChartSheet& sheet, ChartState& st
 }
 
 void PlaceBodyPalace(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
-    // Derived afresh from the texts, as step 5 did; both give the same numbers.
-    const int hourIndex = HourIndex(input.hour);
-    state.bodyCode = ParseNumber(input.lunarMonth) + hourIndex;
+    // Derived from the texts as step 5 did, not from its hourIndex.
+    const InputFacts facts = FactsOf(input, state);
+    state.bodyCode = facts.lunarMonth + HourIndex(facts.hourNames);
     const RingPos bodyPos = FindPalace(kBodyPalaceByCode, state.bodyCode);
     if (bodyPos == kNoPos) return;
     sheet.Palace(bodyPos).Append(kBodyMarker);

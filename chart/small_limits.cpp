@@ -34,7 +34,7 @@ void WriteSmallLimits(Branch yearBranch, ChartDirection direction, ChartSheet& s
     // The palace k steps along the chart direction shows the branch k after the year's own.
     for (int k = 0; k < kBranchCount; ++k) {
         const auto name = static_cast<Branch>((Value(yearBranch) + k) % kBranchCount);
-        sheet.SmallLimit(Move(start, Sign(direction) * k)) = Name(name);
+        SetText(sheet.SmallLimit(Move(start, Sign(direction) * k)), Name(name));
     }
 }
 

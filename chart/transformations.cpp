@@ -118,7 +118,7 @@ PalaceLine MinorMarkLine(std::size_t mark) { return {kUsualLead, kTransformation
 
 // Marks of month and hour stars; each hour branch named in the text gives its own marks,
 // as each gives its own set of hour stars.
-void AppendMinorMarks(const StemRow& row, const ChartInput& input, const ChartState& state,
+void AppendMinorMarks(const StemRow& row, BranchSet hourNames, const ChartState& state,
                       ChartSheet& sheet) {
     for (std::size_t mark = 0; mark < kTransformationCount; ++mark) {
         RingPos pos = kNoPos;
@@ -126,8 +126,8 @@ void AppendMinorMarks(const StemRow& row, const ChartInput& input, const ChartSt
         if (row[mark] == Carrier::HuuBat) pos = HuuBatPos(state.lunarMonthNumber);
         if (pos != kNoPos) sheet.Palace(pos).Append(MinorMarkLine(mark));
     }
-    for (std::size_t i = 0; i < kBranchNames.size(); ++i) {
-        if (input.hour.find(kBranchNames[i]) == std::string::npos) continue;
+    for (std::size_t i = 0; i < kBranchCount; ++i) {
+        if (!Includes(hourNames, static_cast<Branch>(i))) continue;
         const int hourNumber = static_cast<int>(i) + 1;
         for (std::size_t mark = 0; mark < kTransformationCount; ++mark) {
             RingPos pos = kNoPos;
@@ -141,11 +141,11 @@ void AppendMinorMarks(const StemRow& row, const ChartInput& input, const ChartSt
 }  // namespace
 
 void AppendTransformations(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
-    const std::optional<Stem> stem = FindStem(input.yearStem);
-    if (!stem) return;
-    const StemRow& row = kStemTable[static_cast<std::size_t>(Value(*stem))];
-    AppendMajorMarks(*stem, row, state.emperorPos, sheet);
-    AppendMinorMarks(row, input, state, sheet);
+    const InputFacts facts = FactsOf(input, state);
+    if (!facts.stem) return;
+    const StemRow& row = kStemTable[static_cast<std::size_t>(Value(*facts.stem))];
+    AppendMajorMarks(*facts.stem, row, state.emperorPos, sheet);
+    AppendMinorMarks(row, facts.hourNames, state, sheet);
 }
 
 }  // namespace orvan

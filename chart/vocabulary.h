@@ -32,6 +32,13 @@ constexpr std::string_view Name(Branch b) { return kBranchNames[static_cast<std:
 std::optional<Stem> FindStem(std::string_view text);
 std::optional<Branch> FindBranch(std::string_view text);
 
+// A set of branches, bit Value(b) for branch b.
+using BranchSet = std::uint16_t;
+constexpr bool Includes(BranchSet set, Branch b) { return (set >> Value(b)) & 1U; }
+
+// The branches whose name the text contains (case-sensitive substring search).
+BranchSet BranchNamesIn(std::string_view text);
+
 // Palace position 1..12 clockwise from Dan (1 Dan ... 10 Hoi, 11 Ti, 12 Suu); 0 means none.
 using RingPos = int;
 inline constexpr RingPos kNoPos = 0;
@@ -65,6 +72,8 @@ ChartDirection DirectionOfLabel(std::string_view yinYangLabel);
 // Branch value 0..11 of the birth hour: the branch name latest in branch order that the
 // text contains (case-sensitive substring); 0 when it contains none.
 int HourIndex(std::string_view hourText);
+// The same rule on the branch names already found in the hour text.
+int HourIndex(BranchSet namesInHour);
 
 // Decimal text to integer: leading blanks skipped, optional sign, digits up to the first
 // non-digit, 0 when there is no digit. Saturates at +-999999999 so that sums of a few such

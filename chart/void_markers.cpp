@@ -1,7 +1,8 @@
 #include "chart/void_markers.h"
 
 // Step 6 reads yearStem and appends the Triet markers; step 7 reads yearStem and yearBranch
-// and appends the Tuan markers. Neither reads or writes ChartState.
+// and appends the Tuan markers. Neither writes ChartState; both read the texts through its
+// parsed facts when BuildChart made them.
 
 #include <array>
 
@@ -55,21 +56,45 @@ void AppendPair(ChartSheet& sheet, const Mark& first, const Mark& second) {
 
 // The cycle name is the stem text joined to the branch text; comparing the two halves
 // against a name is the same test without building the joined text.
-bool JoinsTo(std::string_view stem, std::string_view branch, std::string_view cycleName) {
+constexpr bool JoinsTo(std::string_view stem, std::string_view branch, std::string_view cycleName) {
     return cycleName.size() == stem.size() + branch.size() && cycleName.starts_with(stem) &&
            cycleName.ends_with(branch);
 }
 
+// The Tuan row of each known stem and branch, read off the cycle names above; -1 for a
+// pair no cycle name joins (a stem and branch of different parity).
+constexpr auto kTuanRowByYear = [] {
+    std::array<std::array<int, kBranchCount>, kStemCount> rows{};
+    for (std::size_t s = 0; s < rows.size(); ++s)
+        for (std::size_t b = 0; b < rows[s].size(); ++b) {
+            rows[s][b] = -1;
+            for (std::size_t r = 0; r < kTuan.size() && rows[s][b] < 0; ++r)
+                for (std::string_view name : kTuan[r].cycleNames)
+                    if (JoinsTo(kStemNames[s], kBranchNames[b], name)) rows[s][b] = static_cast<int>(r);
+        }
+    return rows;
+}();
+
 }  // namespace
 
-void AppendTriet(const ChartInput& input, ChartSheet& sheet, ChartState&) {
-    const std::optional<Stem> stem = FindStem(input.yearStem);
+void AppendTriet(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
+    const std::optional<Stem> stem = FactsOf(input, state).stem;
     if (!stem) return;
     for (const TrietRow& row : kTriet)
         if (row.a == *stem || row.b == *stem) AppendPair(sheet, row.first, row.second);
 }
 
-void AppendTuan(const ChartInput& input, ChartSheet& sheet, ChartState&) {
+void AppendTuan(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
+    const InputFacts facts = FactsOf(input, state);
+    if (facts.stem && facts.branch) {
+        const int r = kTuanRowByYear[static_cast<std::size_t>(Value(*facts.stem))]
+                                    [static_cast<std::size_t>(Value(*facts.branch))];
+        if (r < 0) return;
+        const TuanRow& row = kTuan[static_cast<std::size_t>(r)];
+        AppendPair(sheet, row.first, row.second);
+        return;
+    }
+    // Other texts can still join to a cycle name ("GiapT" and "i"), so they are compared whole.
     for (const TuanRow& row : kTuan)
         for (std::string_view name : row.cycleNames)
             if (JoinsTo(input.yearStem, input.yearBranch, name)) {

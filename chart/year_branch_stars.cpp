@@ -160,7 +160,7 @@ void AppendCounted(const YearBranchWriter& writer, Branch year, std::span<const 
 }  // namespace
 
 void PlaceYearBranchStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
-    const std::optional<Branch> year = FindBranch(input.yearBranch);
+    const std::optional<Branch> year = FactsOf(input, state).branch;
     if (!year) return;
     state.yearBranchNumber = Value(*year) + 1;
 

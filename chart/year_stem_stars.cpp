@@ -97,7 +97,7 @@ void AppendBacSiRing(ChartSheet& sheet, RingPos locTon, int d) {
 }  // namespace
 
 void PlaceYearStemStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
-    const std::optional<Stem> stem = FindStem(input.yearStem);
+    const std::optional<Stem> stem = FactsOf(input, state).stem;
     if (!stem) return;
     const StemRow& row = kStemTable[static_cast<std::size_t>(Value(*stem))];
     const RingPos locTon = PosOf(row.locTon);
