@@ -27,8 +27,8 @@ std::string PalaceLine::Render() const {
 
 void PalaceBox::InsertAtTop(const PalaceLine& line) {
     if (!onHeap_ && count_ < kInlineLines) {
-        std::copy_backward(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_),
-                           inline_.begin() + static_cast<std::ptrdiff_t>(count_ + 1));
+        // Palace names go into empty palaces, so there is rarely anything to shift.
+        for (std::size_t i = count_; i > 0; --i) CopyFields(inline_[i - 1], inline_[i]);
         CopyFields(line, inline_[0]);
         ++count_;
         return;

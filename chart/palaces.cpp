@@ -94,9 +94,21 @@ RingPos FindPalace(const std::array<CodeRow, kPalaceCount>& table, int code) {
     return kNoPos;
 }
 
-const PalaceLine& NameFor(int lifeCode, RingPos lifePos, RingPos pos) {
+// The variants of one life code, in table order.
+struct CodeVariants {
+    std::array<const NameVariant*, kNameVariants.size()> rows{};
+    std::size_t count = 0;
+};
+CodeVariants VariantsFor(int lifeCode) {
+    CodeVariants found;
     for (const NameVariant& v : kNameVariants)
-        if (Holds(v.lifeCodes, lifeCode) && PosOf(v.palace) == pos) return v.name;
+        if (Holds(v.lifeCodes, lifeCode)) found.rows[found.count++] = &v;
+    return found;
+}
+
+const PalaceLine& NameFor(const CodeVariants& variants, RingPos lifePos, RingPos pos) {
+    for (std::size_t i = 0; i < variants.count; ++i)
+        if (PosOf(variants.rows[i]->palace) == pos) return variants.rows[i]->name;
     const int offset = (pos - lifePos + kPalaceCount) % kPalaceCount;  // forward from the life palace
     return kPalaceNames[static_cast<std::size_t>(offset)];
 }
@@ -109,8 +121,9 @@ void PlacePalaceNames(const ChartInput& input, ChartSheet& sheet, ChartState& st
     state.lifeCode = facts.lunarMonth - state.hourIndex + 12;
     const RingPos lifePos = FindPalace(kLifePalaceByCode, state.lifeCode);
     if (lifePos == kNoPos) return;  // no names, and lifePalacePos stays as the last run left it
+    const CodeVariants variants = VariantsFor(state.lifeCode);
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos)
-        sheet.Palace(pos).InsertAtTop(NameFor(state.lifeCode, lifePos, pos));
+        sheet.Palace(pos).InsertAtTop(NameFor(variants, lifePos, pos));
     sheet.lifePalacePos = lifePos;
 }
 

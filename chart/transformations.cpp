@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "chart/major_stars.h"
 #include "chart/month_hour_stars.h"
@@ -108,8 +109,11 @@ void AppendMajorMarks(Stem stem, const StemRow& row, RingPos emperorPos, ChartSh
                             MajorMarkLine(stem, static_cast<Transformation>(mark), *star, emperorPos)};
     }
     // Marks in different palaces do not affect each other, so ordering all by rank is safe.
-    std::stable_sort(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(count),
-                     [](const Pending& a, const Pending& b) { return a.rank < b.rank; });
+    // An insertion sort keeps equal ranks in mark order, as a stable sort would, without
+    // the buffer the library's stable sort allocates.
+    for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j > 0 && pending[j].rank < pending[j - 1].rank; --j)
+            std::swap(pending[j], pending[j - 1]);
     for (std::size_t i = 0; i < count; ++i)
         if (pending[i].pos != kNoPos) sheet.Palace(pending[i].pos).Append(pending[i].line);
 }

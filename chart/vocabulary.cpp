@@ -57,6 +57,13 @@ constexpr std::array<NameLetters, kBranchCount> kBranchLetters = [] {
     return rows;
 }();
 
+// The bytes a branch name begins with.
+constexpr std::array<bool, 256> kStartsBranchName = [] {
+    std::array<bool, 256> starts{};
+    for (std::string_view name : kBranchNames) starts[static_cast<unsigned char>(name[0])] = true;
+    return starts;
+}();
+
 }  // namespace
 
 std::optional<Stem> FindStem(std::string_view text) {
@@ -72,17 +79,23 @@ std::optional<Branch> FindBranch(std::string_view text) {
 }
 
 BranchSet BranchNamesIn(std::string_view text) {
-    // A window of the next four bytes slides along the text, packed as Pack packs a name; a
-    // name starts here when its letters equal the window's first ones. Past the end the
-    // window holds zero bytes, which no name has, so a match never runs off the text.
+    // A window of the next four bytes slides along the text, packed as Pack packs a name
+    // (its low byte is not looked at); a name starts here when its letters equal the
+    // window's first ones. Past the end the window holds zero bytes, which no name has, so
+    // a match never runs off the text. Most bytes of an hour text start no name at all.
+    auto byteAt = [text](std::size_t i) -> PackedName {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    };
+    PackedName window = 0;
+    for (std::size_t k = 0; k < kLongestName; ++k) window |= byteAt(k) << (8 * (k + 1));
     BranchSet set = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        PackedName window = 0;
-        for (std::size_t k = 0; k < kLongestName && i + k < text.size(); ++k)
-            window |= PackedName{static_cast<unsigned char>(text[i + k])} << (8 * (k + 1));
-        for (std::size_t b = 0; b < kBranchLetters.size(); ++b)
-            if ((window & kBranchLetters[b].mask) == kBranchLetters[b].letters)
-                set = static_cast<BranchSet>(set | (1U << b));
+        if (kStartsBranchName[static_cast<unsigned char>(text[i])]) {
+            for (std::size_t b = 0; b < kBranchLetters.size(); ++b)
+                if ((window & kBranchLetters[b].mask) == kBranchLetters[b].letters)
+                    set = static_cast<BranchSet>(set | (1U << b));
+        }
+        window = (window >> 8) | (byteAt(i + kLongestName) << (8 * kLongestName));
     }
     return set;
 }

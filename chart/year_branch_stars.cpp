@@ -132,24 +132,31 @@ constexpr std::array<CountedRow, 2> kAfterSmallLimits{{
 // How many palaces clockwise `to` stands from `from`, 0..11.
 constexpr int StepsClockwise(RingPos from, RingPos to) { return (to - from + kPalaceCount) % kPalaceCount; }
 
+// Every year's line of every star, the variant where the year writes one, put together
+// from the two tables above once rather than on every append.
+using YearLines = std::array<PalaceLine, kStarCount>;
+constexpr std::array<YearLines, kBranchCount> kLinesByYear = [] {
+    std::array<YearLines, kBranchCount> years{};
+    for (std::size_t y = 0; y < years.size(); ++y)
+        for (const StarRow& row : kStars) {
+            bool variant = false;
+            for (Star s : kVariants[y].stars) variant = variant || s == row.star;
+            years[y][static_cast<std::size_t>(row.star)] = {row.lead, variant ? row.variant : row.text, 0};
+        }
+    return years;
+}();
+
 class YearBranchWriter {
 public:
     YearBranchWriter(Branch year, ChartSheet& sheet)
-        : variants_(kVariants[static_cast<std::size_t>(Value(year))]), sheet_(sheet) {}
+        : lines_(kLinesByYear[static_cast<std::size_t>(Value(year))]), sheet_(sheet) {}
 
     void Append(RingPos pos, Star star) const {
-        const StarRow& row = kStars[static_cast<std::size_t>(star)];
-        sheet_.Palace(pos).Append({row.lead, UsesVariant(star) ? row.variant : row.text, 0});
+        sheet_.Palace(pos).Append(lines_[static_cast<std::size_t>(star)]);
     }
 
 private:
-    bool UsesVariant(Star star) const {
-        for (Star s : variants_.stars)
-            if (s == star) return true;
-        return false;
-    }
-
-    const VariantRow& variants_;
+    const YearLines& lines_;
     ChartSheet& sheet_;
 };
 
