@@ -54,12 +54,31 @@ constexpr std::array<TriadRow, 4> kTriads{{
 }};
 // clang-format on
 
-// The first row whose year branches hold `year`; every branch is in exactly one row.
+// For each year branch, the first row whose year branches hold it, read off a table once.
 template <typename Row, std::size_t N>
-const Row& GroupOf(const std::array<Row, N>& groups, Branch year) {
+constexpr std::array<const Row*, kBranchCount> RowsByYear(const std::array<Row, N>& groups) {
+    std::array<const Row*, kBranchCount> rows{};
     for (const Row& row : groups)
-        if (std::find(row.years.begin(), row.years.end(), year) != row.years.end()) return row;
-    return groups.back();  // not reached: each table covers all twelve branches
+        for (Branch year : row.years)
+            if (rows[static_cast<std::size_t>(Value(year))] == nullptr)
+                rows[static_cast<std::size_t>(Value(year))] = &row;
+    return rows;
+}
+
+template <typename Row>
+constexpr bool CoversEveryYear(const std::array<const Row*, kBranchCount>& rows) {
+    return std::find(rows.begin(), rows.end(), nullptr) == rows.end();
+}
+
+constexpr auto kPhaToaiByYear = RowsByYear(kPhaToaiGroups);
+constexpr auto kLonelyByYear = RowsByYear(kLonelyGroups);
+constexpr auto kTriadByYear = RowsByYear(kTriads);
+static_assert(CoversEveryYear(kPhaToaiByYear) && CoversEveryYear(kLonelyByYear) &&
+              CoversEveryYear(kTriadByYear));
+
+template <typename Row>
+const Row& GroupOf(const std::array<const Row*, kBranchCount>& rows, Branch year) {
+    return *rows[static_cast<std::size_t>(Value(year))];
 }
 
 void PlaceFireAndBell(const TriadRow& triad, ChartSheet& sheet, const ChartState& state) {
@@ -76,13 +95,13 @@ void PlaceBranchGroupStars(const ChartInput& input, ChartSheet& sheet, ChartStat
     const std::optional<Branch> year = FactsOf(input, state).branch;
     if (!year) return;
 
-    sheet.Palace(GroupOf(kPhaToaiGroups, *year).phaToai).Append(kPhaToai);
+    sheet.Palace(GroupOf(kPhaToaiByYear, *year).phaToai).Append(kPhaToai);
 
-    const LonelyRow& lonely = GroupOf(kLonelyGroups, *year);
+    const LonelyRow& lonely = GroupOf(kLonelyByYear, *year);
     sheet.Palace(lonely.coThan).Append(kCoThan);
     sheet.Palace(lonely.quaTu).Append(kQuaTu);
 
-    const TriadRow& triad = GroupOf(kTriads, *year);
+    const TriadRow& triad = GroupOf(kTriadByYear, *year);
     sheet.Palace(triad.kiepSat).Append(kKiepSat);
     sheet.Palace(triad.daoHoa).Append(kDaoHoa);
     sheet.Palace(triad.thienMa).Append(kThienMa);

@@ -25,9 +25,8 @@ std::string PalaceLine::Render() const {
     return out;
 }
 
-void PalaceBox::InsertAtTop(const PalaceLine& line) {
-    if (!onHeap_ && count_ < kInlineLines) {
-        // Palace names go into empty palaces, so there is rarely anything to shift.
+void PalaceBox::InsertAtTopOfMany(const PalaceLine& line) {
+    if (count_ < kInlineLines) {
         for (std::size_t i = count_; i > 0; --i) CopyFields(inline_[i - 1], inline_[i]);
         CopyFields(line, inline_[0]);
         ++count_;
@@ -38,10 +37,9 @@ void PalaceBox::InsertAtTop(const PalaceLine& line) {
 }
 
 void PalaceBox::MoveToHeap() {
-    if (onHeap_) return;
+    if (OnHeap()) return;
     heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_));
-    count_ = 0;
-    onHeap_ = true;
+    count_ = kOnHeap;
 }
 
 void PalaceBox::AppendOnHeap(const PalaceLine& line) {

@@ -52,22 +52,27 @@ public:
     void Clear() {
         count_ = 0;
         heap_.clear();
-        onHeap_ = false;
     }
     void Append(const PalaceLine& line) {
-        if (!onHeap_ && count_ < kInlineLines) {
+        if (count_ < kInlineLines) {
             CopyFields(line, inline_[count_++]);
             return;
         }
         AppendOnHeap(line);
     }
-    void InsertAtTop(const PalaceLine& line);
+    void InsertAtTop(const PalaceLine& line) {
+        if (count_ == 0) {  // the usual case: a palace name into a cleared palace
+            CopyFields(line, inline_[count_++]);
+            return;
+        }
+        InsertAtTopOfMany(line);
+    }
 
     std::span<const PalaceLine> Lines() const {
-        if (onHeap_) return heap_;
+        if (OnHeap()) return heap_;
         return {inline_.data(), count_};
     }
-    std::size_t Size() const { return onHeap_ ? heap_.size() : count_; }
+    std::size_t Size() const { return OnHeap() ? heap_.size() : count_; }
     bool Empty() const { return Size() == 0; }
     const PalaceLine& operator[](std::size_t i) const { return Lines()[i]; }
 
@@ -80,12 +85,15 @@ private:
         to.text = from.text;
         to.trail = from.trail;
     }
+    // Once on the heap, count_ stays above the inline room so the fast paths skip.
+    static constexpr std::size_t kOnHeap = kInlineLines + 1;
+    bool OnHeap() const { return count_ == kOnHeap; }
     void MoveToHeap();
     void AppendOnHeap(const PalaceLine& line);
+    void InsertAtTopOfMany(const PalaceLine& line);
 
     std::array<PalaceLine, kInlineLines> inline_{};
-    std::size_t count_ = 0;  // lines in inline_ while !onHeap_
-    bool onHeap_ = false;    // then every line is in heap_
+    std::size_t count_ = 0;  // lines in inline_, or kOnHeap when every line is in heap_
     std::vector<PalaceLine> heap_;
 };
 

@@ -111,14 +111,12 @@ void PlaceMonthStars(const ChartInput& input, ChartSheet& sheet, ChartState& sta
 }
 
 void PlaceHourStars(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
-    const BranchSet names = FactsOf(input, state).hourNames;
-    for (std::size_t i = 0; i < kHourTable.size(); ++i) {
-        if (!Includes(names, static_cast<Branch>(i))) continue;
-        const auto& palaces = kHourTable[i];
+    ForEachBranch(FactsOf(input, state).hourNames, [&](Branch hour) {
+        const auto& palaces = kHourTable[static_cast<std::size_t>(Value(hour))];
         for (std::size_t star = 0; star < kHourStarCount; ++star)
             sheet.Palace(palaces[star]).Append(kHourStarLines[star]);
-        state.hourNumber = static_cast<int>(i) + 1;
-    }
+        state.hourNumber = Value(hour) + 1;
+    });
 }
 
 RingPos TaPhuPos(int lunarMonthNumber) { return MonthStarPos(TaPhu, lunarMonthNumber); }

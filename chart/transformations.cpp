@@ -130,16 +130,15 @@ void AppendMinorMarks(const StemRow& row, BranchSet hourNames, const ChartState&
         if (row[mark] == Carrier::HuuBat) pos = HuuBatPos(state.lunarMonthNumber);
         if (pos != kNoPos) sheet.Palace(pos).Append(MinorMarkLine(mark));
     }
-    for (std::size_t i = 0; i < kBranchCount; ++i) {
-        if (!Includes(hourNames, static_cast<Branch>(i))) continue;
-        const int hourNumber = static_cast<int>(i) + 1;
+    ForEachBranch(hourNames, [&](Branch hour) {
+        const int hourNumber = Value(hour) + 1;
         for (std::size_t mark = 0; mark < kTransformationCount; ++mark) {
             RingPos pos = kNoPos;
             if (row[mark] == Carrier::VanXuong) pos = VanXuongPos(hourNumber);
             if (row[mark] == Carrier::VanKhuc) pos = VanKhucPos(hourNumber);
             if (pos != kNoPos) sheet.Palace(pos).Append(MinorMarkLine(mark));
         }
-    }
+    });
 }
 
 }  // namespace

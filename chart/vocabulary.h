@@ -3,6 +3,7 @@
 // yin/yang label and its direction, and the text-to-number rule every step uses.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,7 +35,13 @@ std::optional<Branch> FindBranch(std::string_view text);
 
 // A set of branches, bit Value(b) for branch b.
 using BranchSet = std::uint16_t;
-constexpr bool Includes(BranchSet set, Branch b) { return (set >> Value(b)) & 1U; }
+
+// Calls f with each branch of the set, in branch order.
+template <typename F>
+constexpr void ForEachBranch(BranchSet set, F f) {
+    for (; set != 0; set = static_cast<BranchSet>(set & (set - 1)))
+        f(static_cast<Branch>(std::countr_zero(set)));
+}
 
 // The branches whose name the text contains (case-sensitive substring search).
 BranchSet BranchNamesIn(std::string_view text);
