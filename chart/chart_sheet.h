@@ -41,10 +41,10 @@ struct PalaceLine {
 };
 
 // One palace's lines in the order they entered; never sorted, duplicates allowed.
-// A chart of valid input puts at most 24 lines in a palace, so they stand inline and a run
-// allocates nothing. An hour text naming many branches adds six lines per name: past the
-// inline room the whole list moves to the heap, still in order and contiguous. Clear
-// keeps the heap's capacity, so a sheet reused across runs stops allocating.
+// A chart of valid input puts at most 24 lines in a palace, and an hour text naming every
+// branch a few more, so they stand inline and a run allocates nothing. Past the inline room
+// (a caller may append any number) the whole list moves to the heap, still in order and
+// contiguous; Clear brings it back inline and keeps the heap's capacity.
 class PalaceBox {
 public:
     static constexpr std::size_t kInlineLines = 32;

@@ -20,22 +20,37 @@ constexpr std::array<StartRow, 4> kSmallLimitStart{{
 }};
 // clang-format on
 
-Branch SmallLimitStart(Branch yearBranch) {
+constexpr Branch SmallLimitStart(Branch yearBranch) {
     for (const StartRow& row : kSmallLimitStart)
         for (Branch year : row.years)
             if (year == yearBranch) return row.start;
     return yearBranch;  // unreachable: the four rows hold every branch once
 }
 
+// The twelve texts in RingPos order for each year branch and direction, worked out from
+// the start table once: the palace k steps along the chart direction from the start shows
+// the branch k after the year's own.
+using LimitTexts = std::array<std::string_view, kPalaceCount>;
+constexpr std::array<std::array<LimitTexts, 2>, kBranchCount> kLimitTexts = [] {
+    std::array<std::array<LimitTexts, 2>, kBranchCount> all{};
+    for (int year = 0; year < kBranchCount; ++year)
+        for (ChartDirection direction : {ChartDirection::Forward, ChartDirection::Backward}) {
+            const RingPos start = PosOf(SmallLimitStart(static_cast<Branch>(year)));
+            LimitTexts& texts = all[static_cast<std::size_t>(year)][static_cast<std::size_t>(direction)];
+            for (int k = 0; k < kBranchCount; ++k)
+                texts[static_cast<std::size_t>(Move(start, Sign(direction) * k) - 1)] =
+                    Name(static_cast<Branch>((year + k) % kBranchCount));
+        }
+    return all;
+}();
+
 }  // namespace
 
 void WriteSmallLimits(Branch yearBranch, ChartDirection direction, ChartSheet& sheet) {
-    const RingPos start = PosOf(SmallLimitStart(yearBranch));
-    // The palace k steps along the chart direction shows the branch k after the year's own.
-    for (int k = 0; k < kBranchCount; ++k) {
-        const auto name = static_cast<Branch>((Value(yearBranch) + k) % kBranchCount);
-        SetText(sheet.SmallLimit(Move(start, Sign(direction) * k)), Name(name));
-    }
+    const LimitTexts& texts =
+        kLimitTexts[static_cast<std::size_t>(Value(yearBranch))][static_cast<std::size_t>(direction)];
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos)
+        SetText(sheet.SmallLimit(pos), texts[static_cast<std::size_t>(pos - 1)]);
 }
 
 }  // namespace orvan
