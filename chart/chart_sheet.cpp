@@ -1,7 +1,5 @@
 #include "chart/chart_sheet.h"
 
-#include <algorithm>
-
 #include "chart/branch_group_stars.h"
 #include "chart/day_stars.h"
 #include "chart/decade_limits.h"

@@ -36,7 +36,8 @@ constexpr std::array<std::array<LimitTexts, 2>, kBranchCount> kLimitTexts = [] {
     for (int year = 0; year < kBranchCount; ++year)
         for (ChartDirection direction : {ChartDirection::Forward, ChartDirection::Backward}) {
             const RingPos start = PosOf(SmallLimitStart(static_cast<Branch>(year)));
-            LimitTexts& texts = all[static_cast<std::size_t>(year)][static_cast<std::size_t>(direction)];
+            LimitTexts& texts =
+                all[static_cast<std::size_t>(year)][static_cast<std::size_t>(direction)];
             for (int k = 0; k < kBranchCount; ++k)
                 texts[static_cast<std::size_t>(Move(start, Sign(direction) * k) - 1)] =
                     Name(static_cast<Branch>((year + k) % kBranchCount));

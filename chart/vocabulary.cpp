@@ -6,7 +6,7 @@ namespace orvan {
 
 namespace {
 
-// Every stem and branch name has two to four letters, so a text of that length packs into
+// Every stem and branch name has at most four letters, so a text of that length packs into
 // one word beside its length and a lookup compares words; equal words are equal texts.
 inline constexpr std::size_t kLongestName = 4;
 using PackedName = std::uint64_t;

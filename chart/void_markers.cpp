@@ -70,7 +70,8 @@ constexpr auto kTuanRowByYear = [] {
             rows[s][b] = -1;
             for (std::size_t r = 0; r < kTuan.size() && rows[s][b] < 0; ++r)
                 for (std::string_view name : kTuan[r].cycleNames)
-                    if (JoinsTo(kStemNames[s], kBranchNames[b], name)) rows[s][b] = static_cast<int>(r);
+                    if (JoinsTo(kStemNames[s], kBranchNames[b], name))
+                        rows[s][b] = static_cast<int>(r);
         }
     return rows;
 }();

@@ -141,7 +141,8 @@ constexpr std::array<YearLines, kBranchCount> kLinesByYear = [] {
         for (const StarRow& row : kStars) {
             bool variant = false;
             for (Star s : kVariants[y].stars) variant = variant || s == row.star;
-            years[y][static_cast<std::size_t>(row.star)] = {row.lead, variant ? row.variant : row.text, 0};
+            const std::string_view text = variant ? row.variant : row.text;
+            years[y][static_cast<std::size_t>(row.star)] = {row.lead, text, 0};
         }
     return years;
 }();

@@ -84,7 +84,8 @@ TEST(PalaceBox, KeepsOrderPastItsInlineRoom) {
     std::size_t n = 0;
     for (const Step& step : kSteps) {
         for (std::size_t i = 0; i < step.times; ++i, ++n) {
-            const PalaceLine line{static_cast<std::uint8_t>(n % 60), kTexts[n % 7], static_cast<std::uint8_t>(n % 2)};
+            const PalaceLine line{static_cast<std::uint8_t>(n % 60), kTexts[n % 7],
+                                  static_cast<std::uint8_t>(n % 2)};
             switch (step.op) {
                 case Op::Append: box.Append(line); expected.push_back(line); break;
                 case Op::InsertAtTop: box.InsertAtTop(line); expected.insert(expected.begin(), line); break;
