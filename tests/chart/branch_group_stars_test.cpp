@@ -13,6 +13,7 @@ namespace {
 
 using testing::LineCount;
 using testing::Lines;
+using testing::PalacesOf;
 using enum Branch;
 using enum ChartDirection;
 
@@ -35,15 +36,6 @@ ChartSheet GroupChart(const std::string& yearBranch, ChartDirection direction, i
     ChartSheet sheet;
     PlaceBranchGroupStars(input, sheet, state);
     return sheet;
-}
-
-// The palaces holding `line`, in RingPos order.
-std::vector<Branch> PalacesOf(const ChartSheet& sheet, const std::string& line) {
-    std::vector<Branch> out;
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos)
-        for (const std::string& l : Lines(sheet.Palace(pos)))
-            if (l == line) out.push_back(BranchAt(pos));
-    return out;
 }
 
 struct GroupCase { Branch year, phaToai, coThan, quaTu, kiepSat, daoHoa, thienMa, hoaCai; };

@@ -13,6 +13,7 @@ namespace {
 
 using testing::LineCount;
 using testing::Lines;
+using testing::PalacesOf;
 using enum Branch;
 
 const std::string kTamThai = "\"Tam Thai\"";
@@ -34,14 +35,6 @@ ChartSheet DayChart(const ChartState& given, RingPos lifePalacePos = kNoPos) {
     ChartState state = given;
     PlaceDayAndFixedStars(ChartInput{}, sheet, state);
     return sheet;
-}
-
-std::vector<Branch> PalacesOf(const ChartSheet& sheet, const std::string& line) {
-    std::vector<Branch> out;
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos)
-        for (const std::string& l : Lines(sheet.Palace(pos)))
-            if (l == line) out.push_back(BranchAt(pos));
-    return out;
 }
 
 std::vector<Branch> One(Branch b) { return {b}; }

@@ -40,6 +40,15 @@ inline std::vector<std::string> AllLines(const ChartSheet& sheet) {
     return out;
 }
 
+// The palaces holding `line` (in notation), in RingPos order.
+inline std::vector<Branch> PalacesOf(const ChartSheet& sheet, const std::string& line) {
+    std::vector<Branch> out;
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos)
+        for (const std::string& l : Lines(sheet.Palace(pos)))
+            if (l == line) out.push_back(BranchAt(pos));
+    return out;
+}
+
 inline std::size_t LineCount(const ChartSheet& sheet) {
     std::size_t n = 0;
     for (const PalaceBox& box : sheet.palaces) n += box.Size();
