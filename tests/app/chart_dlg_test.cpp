@@ -20,6 +20,7 @@
 
 #include "app/about_dlg.h"
 #include "app/chart_dlg.h"
+#include "tests/app/list_lines.h"
 #include "app/message_box.h"
 
 namespace orvan {
@@ -50,12 +51,7 @@ protected:
         QTest::keyClicks(edit, text);
     }
     void PressOk() { dlg.ControlAs<QPushButton>(kIdOk)->click(); }
-    QStringList ListLines(int id) const {
-        QStringList lines;
-        const auto* list = dlg.ControlAs<QListWidget>(id);
-        for (int i = 0; i < list->count(); ++i) lines.append(list->item(i)->text());
-        return lines;
-    }
+    QStringList ListLines(int id) const { return apptest::ListLines(dlg, id); }
 
     CChartDlg dlg;
     std::vector<std::string> messages;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/chart_dlg.h"
+#include "tests/app/list_lines.h"
 #include "app/chart_picture.h"
 #include "chart/viqr_unicode.h"
 
@@ -48,12 +49,7 @@ protected:
         dlg.OnOK();
     }
     QString Field(int id) const { return dlg.ControlAs<QLineEdit>(id)->text(); }
-    QStringList ListLines(int id) const {
-        QStringList lines;
-        const auto* list = dlg.ControlAs<QListWidget>(id);
-        for (int i = 0; i < list->count(); ++i) lines.append(list->item(i)->text());
-        return lines;
-    }
+    QStringList ListLines(int id) const { return apptest::ListLines(dlg, id); }
 
     CChartDlg dlg;
     std::vector<std::string> messages;
