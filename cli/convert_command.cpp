@@ -43,8 +43,8 @@ constexpr std::string_view kAbout =
     "outside day 1..31, month 1..12, year 0..2985 gets a warning and is converted anyway; a\n"
     "day past the end of its month runs on into the next. text also says when the month is\n"
     "a leap month; json prints {\"lunarDay\",\"lunarMonth\",\"yearStem\",\"yearBranch\"}. When the\n"
-    "calendar file cannot be read, \"Calendar data not loaded\" goes to stderr and the lunar\n"
-    "day is -1.\n"
+    "calendar file cannot be read, \"Calendar data not loaded\" goes to stderr; then, and for a\n"
+    "date outside the file's years, the lunar day is -1 and the exit status 1.\n"
     "\n"
     "--batch reads one object per line, {\"solarDay\":D,\"solarMonth\":M,\"solarYear\":Y} (a\n"
     "missing key takes its default), and writes one json object per line, with\n"
@@ -249,6 +249,13 @@ int RunConvert(std::span<const std::string_view> args, Streams io) {
         io.out << "Lunar day:   " << c.input.lunarDay << '\n'
                << "Lunar month: " << c.input.lunarMonth << (c.outcome.leapMonth ? " (leap month)" : "") << '\n'
                << "Year:        " << c.input.yearStem << ' ' << c.input.yearBranch << '\n';
+    }
+    // The fields are written as the window would write them, but a script must still be
+    // able to tell that no lunar date was found.
+    if (!c.outcome.tableLoaded) return 1;
+    if (c.outcome.result != kOk) {
+        io.err << kCommand << ": the date lies outside the calendar table; no lunar date found\n";
+        return 1;
     }
     return 0;
 }

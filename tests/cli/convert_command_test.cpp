@@ -66,21 +66,23 @@ TEST_F(ConvertCommandTest, OneDate) {
 }
 
 TEST_F(ConvertCommandTest, OutsideTheWindowLimitsWarnsAndConverts) {
-    struct WarnCase { std::vector<std::string_view> args; std::string err; std::string day; };
+    struct WarnCase { std::vector<std::string_view> args; std::string err; std::string day; int status; };
     const WarnCase kCases[] = {
         {{"--day", "0", "--month", "2", "--year", "2004"},
-         "orvan-cli convert: warning: day 0 is outside 1..31; converted anyway\n", "10"},
+         "orvan-cli convert: warning: day 0 is outside 1..31; converted anyway\n", "10", 0},
         {{"--day", "1", "--month", "13", "--year", "2003"},
-         "orvan-cli convert: warning: month 13 is outside 1..12; converted anyway\n", "9"},
+         "orvan-cli convert: warning: month 13 is outside 1..12; converted anyway\n", "9", 0},
+        // Past the table: the fields as the window shows them, and a failure status.
         {{"--day", "1", "--month", "1", "--year", "3000"},
-         "orvan-cli convert: warning: year 3000 is outside 0..2985; converted anyway\n", "-1"},
+         "orvan-cli convert: warning: year 3000 is outside 0..2985; converted anyway\n"
+         "orvan-cli convert: the date lies outside the calendar table; no lunar date found\n", "-1", 1},
     };
     for (const WarnCase& c : kCases) {
         SCOPED_TRACE(c.err);
         std::vector<std::string_view> args = c.args;
         args.insert(args.end(), {"--format", "json"});
         const auto r = Run(args);
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
         EXPECT_NE(r.out.find("\"lunarDay\":\"" + c.day + "\""), std::string::npos) << r.out;
     }
@@ -89,7 +91,7 @@ TEST_F(ConvertCommandTest, OutsideTheWindowLimitsWarnsAndConverts) {
 TEST_F(ConvertCommandTest, MissingFileIsReportedOnStderr) {
     std::filesystem::remove(file_);
     const auto r = Run({"--day", "22", "--month", "1", "--year", "2004", "--format", "json"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Calendar data not loaded\n");
     EXPECT_EQ(r.out.rfind("{\"lunarDay\":\"-1\",", 0), 0u) << r.out;
 }
@@ -176,7 +178,9 @@ TEST_F(ConvertCommandTest, DefaultFileLocation) {
     const auto beside = RunCommand(RunConvert, {"--day", "22", "--month", "1", "--year", "2004", "--format", "json"});
     std::filesystem::current_path(saved);
 
-    EXPECT_EQ(here.err, "");
+    // Found (no "not loaded"), but the empty table holds no year.
+    EXPECT_EQ(here.err, "orvan-cli convert: the date lies outside the calendar table; no lunar date found\n");
+    EXPECT_EQ(here.status, 1);
     EXPECT_EQ(here.out.rfind("{\"lunarDay\":\"-1\",", 0), 0u) << here.out;
     const bool shipped = std::filesystem::exists(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "date.dat");
     if (shipped) {
