@@ -184,7 +184,7 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
         const LineRead read = ReadLine(*io.in.rdbuf(), line);
         if (read == LineRead::End) break;
         ++lineNumber;
-        if (read == LineRead::Line && line.find_first_not_of(" \t") == std::string::npos) continue;
+        if (read == LineRead::Line && line.empty()) continue;  // as orvan-cli batch does
 
         std::string reason;
         std::optional<SolarDate> date;

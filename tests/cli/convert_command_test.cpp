@@ -141,7 +141,8 @@ TEST_F(ConvertCommandTest, Batch) {
         "{\"solarDay\":1,\"solarMonth\":6,\"solarYear\":0,\"hour\":\"Ti\"}\n"
         "{\"solarDay\":1,\"solarMonth\":1,\"solarYear\":4294967296}\n"
         "{\"solarDay\":1,\"solarMonth\":1,\n"
-        "{\"solarYear\":3000}";
+        "{\"solarYear\":3000}\n"
+        "   ";
     const std::string want =
         "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",\"yearStem\":\"Giap\",\"yearBranch\":\"Than\"}\n"
         "{\"error\":\"line 3: value of \\\"solarDay\\\" is not an integer\"}\n"
@@ -151,7 +152,8 @@ TEST_F(ConvertCommandTest, Batch) {
         "{\"error\":\"line 7: unknown key \\\"hour\\\"\"}\n"
         "{\"error\":\"line 8: value of \\\"solarYear\\\" is out of range\"}\n"
         "{\"error\":\"line 9: invalid JSON\"}\n"
-        "{\"lunarDay\":\"-1\",\"lunarMonth\":\"1\",\"yearStem\":\"Qui\",\"yearBranch\":\"Hoi\"}\n";
+        "{\"lunarDay\":\"-1\",\"lunarMonth\":\"1\",\"yearStem\":\"Qui\",\"yearBranch\":\"Hoi\"}\n"
+        "{\"error\":\"line 11: invalid JSON\"}\n";  // only an empty line is skipped
     const auto r = Run({"--batch"}, input);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, want);
