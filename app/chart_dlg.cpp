@@ -209,10 +209,14 @@ void CChartDlg::OnOK() {
 
 void CChartDlg::OnConvert() {
     UpdateData(true);
-    ConvertSolarToLunar(
-        input_,
-        [this](std::string_view message) { MessageBox(QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()))); },
-        calendarFile_);
+    // The message keeps its text; the file and the reason go on the line below it.
+    std::string message;
+    const ConversionOutcome outcome =
+        ConvertSolarToLunarDetailed(input_, [&message](std::string_view text) { message = text; }, calendarFile_);
+    if (!message.empty()) {
+        if (!outcome.loadError.empty()) message += "\n" + outcome.loadError;
+        MessageBox(QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size())));
+    }
     UpdateData(false);
 }
 
@@ -227,20 +231,26 @@ void CChartDlg::OnVietnameseLetters(bool on) {
     ShowSheet(controls_, sheet_, display_);
 }
 
-bool CChartDlg::SavePng(const QString& file) const { return WriteChartPng(file, chartedInput_, sheet_, display_); }
-bool CChartDlg::SavePdf(const QString& file) const { return WriteChartPdf(file, chartedInput_, sheet_, display_); }
+bool CChartDlg::SavePng(const QString& file, QString* error) const {
+    return WriteChartPng(file, chartedInput_, sheet_, display_, error);
+}
+bool CChartDlg::SavePdf(const QString& file, QString* error) const {
+    return WriteChartPdf(file, chartedInput_, sheet_, display_, error);
+}
 bool CChartDlg::Print(QPrinter& printer) const { return PrintChart(printer, chartedInput_, sheet_, display_); }
 
 void CChartDlg::OnSavePng() {
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PNG"), QStringLiteral("chart.png"),
                                                       QStringLiteral("PNG pictures (*.png)"));
-    if (!file.isEmpty() && !SavePng(file)) MessageBox(QStringLiteral("Could not write %1").arg(file));
+    QString error;
+    if (!file.isEmpty() && !SavePng(file, &error)) MessageBox(QStringLiteral("Could not write %1\n%2").arg(file, error));
 }
 
 void CChartDlg::OnSavePdf() {
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PDF"), QStringLiteral("chart.pdf"),
                                                       QStringLiteral("PDF documents (*.pdf)"));
-    if (!file.isEmpty() && !SavePdf(file)) MessageBox(QStringLiteral("Could not write %1").arg(file));
+    QString error;
+    if (!file.isEmpty() && !SavePdf(file, &error)) MessageBox(QStringLiteral("Could not write %1\n%2").arg(file, error));
 }
 
 void CChartDlg::OnPrint() {

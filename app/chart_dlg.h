@@ -48,8 +48,8 @@ public:
 
     // The last chart as a picture, from the birth data it was built from; false when
     // the file or printer could not be written.
-    bool SavePng(const QString& file) const;
-    bool SavePdf(const QString& file) const;
+    bool SavePng(const QString& file, QString* error = nullptr) const;
+    bool SavePdf(const QString& file, QString* error = nullptr) const;
     bool Print(QPrinter& printer) const;
 
 public Q_SLOTS:

@@ -4,6 +4,8 @@
 // palace still fit their cell.
 #include "app/chart_picture.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,6 +17,7 @@
 #include <array>
 
 #include "app/dialog_template.h"
+#include "io/atomic_file.h"
 
 namespace orvan {
 
@@ -204,19 +207,51 @@ QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, const 
     return image;
 }
 
-bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display) {
-    return RenderChartImage(input, sheet, display).save(file, "PNG");
+namespace {
+
+// The picture is made in memory first, so a failure on the way never reaches the file.
+bool SaveBytes(const QString& file, bool drawn, const QByteArray& bytes, QString* error) {
+    QString reason;
+    if (!drawn) {
+        reason = file + QStringLiteral(": the chart could not be drawn");
+    } else {
+        const io::IoResult saved = io::WriteFileAtomically(
+            QFile::encodeName(file).toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        if (saved.Ok()) return true;
+        reason = QString::fromLocal8Bit(saved.error.data(), static_cast<qsizetype>(saved.error.size()));
+    }
+    if (error != nullptr) *error = reason;
+    return false;
 }
 
-bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display) {
-    QPdfWriter writer(file);
-    writer.setResolution(kPictureDpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
-    writer.setTitle(Latin1(kWindowCaption));
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    PaintChart(painter, QRectF(0, 0, writer.width(), writer.height()), input, sheet, display);
-    return painter.end();
+}  // namespace
+
+bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+                   QString* error) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    const bool drawn = buffer.open(QIODevice::WriteOnly) && RenderChartImage(input, sheet, display).save(&buffer, "PNG");
+    return SaveBytes(file, drawn, bytes, error);
+}
+
+bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+                   QString* error) {
+    QByteArray bytes;
+    bool drawn = false;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPictureDpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        writer.setTitle(Latin1(kWindowCaption));
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            PaintChart(painter, QRectF(0, 0, writer.width(), writer.height()), input, sheet, display);
+            drawn = painter.end();
+        }
+    }  // the writer finishes the document when it goes
+    return SaveBytes(file, drawn, bytes, error);
 }
 
 bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display) {

@@ -24,8 +24,12 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, 
                 const DisplayFn& display);
 
 QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
-bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
-bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
+// The file is replaced only by a complete picture; on failure the old file is left as it
+// was and `error` (if given) says "<file>: <reason>".
+bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+                   QString* error = nullptr);
+bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+                   QString* error = nullptr);
 bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
 
 }  // namespace orvan

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <memory>
-#include <new>
 #include <string>
 #include <utility>
+
+#include "io/read_file.h"
 
 namespace orvan {
 namespace {
@@ -63,30 +62,19 @@ constexpr std::array<CycleYear, 60> kCycle = MakeCycle();
 // file is read only that far.
 constexpr std::size_t kLargestTableBytes = 4 + 3 * 32767;
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-// The calendar file read whole into one block; released with the object.
+// The calendar file read whole into one block; released with the object. Only a regular
+// file is read: a pipe or a device in its place would block or never end.
 class TableBlock {
 public:
     bool Load(const std::filesystem::path& file) {
-        const std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "rb"));
-        if (!f) return false;
-        if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-        const long end = std::ftell(f.get());
-        if (end < 0) return false;
-        size_ = std::min(static_cast<std::size_t>(end), kLargestTableBytes);
-        bytes_.reset(new (std::nothrow) std::uint8_t[size_ == 0 ? 1 : size_]);
-        if (!bytes_) return false;
-        if (std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
-        return std::fread(bytes_.get(), 1, size_, f.get()) == size_;
+        file_ = io::ReadRegularFile(file, kLargestTableBytes);
+        return file_.status.Ok();
     }
-    std::span<const std::uint8_t> Bytes() const { return {bytes_.get(), size_}; }
+    std::span<const std::uint8_t> Bytes() const { return file_.bytes; }
+    const std::string& Error() const { return file_.status.error; }
 
 private:
-    std::unique_ptr<std::uint8_t[]> bytes_;
-    std::size_t size_ = 0;
+    io::FileBytes file_;
 };
 
 // The block is the current table while this lives; no table is current afterwards.
@@ -118,6 +106,8 @@ ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn&
         const bool read = block.Load(dataFile);
         const InstalledTable table(read ? block.Bytes() : std::span<const std::uint8_t>{});
         outcome.tableLoaded = read && table.Ok();
+        if (!read) outcome.loadError = block.Error();
+        if (read && !table.Ok()) outcome.loadError = dataFile.string() + ": not a calendar file";
         if (!outcome.tableLoaded && report) report(kCalendarNotLoaded);
         outcome.result = DayNumberToDate(d, CalendarKind::Lunar, day, month, year);
     }

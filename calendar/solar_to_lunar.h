@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "calendar/lunar_calendar.h"
@@ -29,6 +30,7 @@ struct ConversionOutcome {
     bool tableLoaded = false;     // false: kCalendarNotLoaded was reported
     bool leapMonth = false;       // the date lies in the leap month (its number repeats)
     int lunarYear = 0;            // the lunar year number found, or where the search stopped
+    std::string loadError;        // when the table was not loaded: "<file>: <reason>"
 };
 
 // The same conversion as ConvertSolarToLunar, with its outcome.

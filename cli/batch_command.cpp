@@ -30,7 +30,7 @@ constexpr std::string_view kAbout =
     "\"lunarDay\", \"lunarMonth\", \"yearStem\", \"yearBranch\", \"hour\" (a missing key takes\n"
     "its initial value) and writes one chart object per line. Each line is charted on a\n"
     "fresh sheet unless --carry-sheet is given. A line that is not such an object gets\n"
-    "{\"error\":\"line N: <reason>\"} and the exit status is 2; empty lines are skipped.\n"
+    "{\"error\":\"line N: <reason>\"} and the exit status is 2; blank lines are skipped.\n"
     "\n";
 
 // The input keys and the fields they set.
@@ -127,26 +127,18 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
     const ChartInput initial;
     ChartInput input;
     ChartSheet sheet;
-    std::string line;
     std::string out;
     std::string reason;
     bool anyBad = false;
-    long long lineNumber = 0;
-    for (;;) {
-        const LineRead read = ReadLine(*io.in.rdbuf(), line);
-        if (read == LineRead::End) break;
-        ++lineNumber;
-        if (read == LineRead::Line && line.empty()) continue;
-
+    JsonLinesRun run(io, kCommand);
+    while (run.Next()) {
         out.clear();
-        reason.clear();
+        reason = run.Problem();
         input = initial;
         bool ok = false;
-        if (read == LineRead::TooLong) {
-            reason = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
-        } else {
+        if (reason.empty()) {
             InputReader reader(input, reason);
-            ok = Json::sax_parse(line, &reader);
+            ok = Json::sax_parse(run.Text(), &reader);
         }
         if (ok) {
             if (!carrySheet) sheet.Reset();
@@ -154,13 +146,11 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
             AppendChartJson(out, result, sheet);
         } else {
             anyBad = true;
-            AppendErrorJson(out, lineNumber, reason);
+            AppendErrorJson(out, run.Number(), reason);
         }
-        out += '\n';
-        io.out.write(out.data(), static_cast<std::streamsize>(out.size()));
+        if (!run.Answer(out)) break;
     }
-    io.out.flush();
-    return anyBad ? 2 : 0;
+    return run.Finish(anyBad ? 2 : 0);
 }
 
 }  // namespace orvan::cli

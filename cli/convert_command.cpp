@@ -42,15 +42,16 @@ constexpr std::string_view kAbout =
     "day, month, year stem and branch a chart is cast with, as the chart window does. A date\n"
     "outside day 1..31, month 1..12, year 0..2985 gets a warning and is converted anyway; a\n"
     "day past the end of its month runs on into the next. text also says when the month is\n"
-    "a leap month; json prints {\"lunarDay\",\"lunarMonth\",\"yearStem\",\"yearBranch\"}. When the\n"
-    "calendar file cannot be read, \"Calendar data not loaded\" goes to stderr; then, and for a\n"
-    "date outside the file's years, the lunar day is -1 and the exit status 1.\n"
+    "a leap month; json prints {\"lunarDay\",\"lunarMonth\",\"yearStem\",\"yearBranch\",\"leapMonth\"}.\n"
+    "When the calendar file cannot be read, \"Calendar data not loaded\" goes to stderr with the\n"
+    "file and the reason on the next line; then, and for a date outside the file's years, the\n"
+    "lunar day is -1 and the exit status 1. Only a regular file is read as the calendar file.\n"
     "\n"
     "--batch reads one object per line, {\"solarDay\":D,\"solarMonth\":M,\"solarYear\":Y} (a\n"
     "missing key takes its default), and writes one json object per line, with\n"
     "\"message\":\"Calendar data not loaded\" added when the file could not be read. A bad line\n"
     "gets {\"error\":\"line N: <reason>\"}, the others still run, and the exit status is 2.\n"
-    "Empty lines are skipped.\n"
+    "Blank lines are skipped.\n"
     "\n";
 
 using Json = nlohmann::ordered_json;
@@ -119,12 +120,13 @@ Converted Convert(const SolarDate& date, const std::filesystem::path& dataFile, 
     return c;
 }
 
-Json ResultJson(const ChartInput& in) {
+Json ResultJson(const Converted& c) {
     Json j = Json::object();
-    j["lunarDay"] = in.lunarDay;
-    j["lunarMonth"] = in.lunarMonth;
-    j["yearStem"] = in.yearStem;
-    j["yearBranch"] = in.yearBranch;
+    j["lunarDay"] = c.input.lunarDay;
+    j["lunarMonth"] = c.input.lunarMonth;
+    j["yearStem"] = c.input.yearStem;
+    j["yearBranch"] = c.input.yearBranch;
+    j["leapMonth"] = c.outcome.leapMonth;
     return j;
 }
 
@@ -178,35 +180,29 @@ std::optional<SolarDate> ParseBatchLine(const std::string& line, std::string& re
 // the leap position carries over from line to line.
 int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
     bool anyBad = false;
-    long long lineNumber = 0;
-    std::string line;
-    for (;;) {
-        const LineRead read = ReadLine(*io.in.rdbuf(), line);
-        if (read == LineRead::End) break;
-        ++lineNumber;
-        if (read == LineRead::Line && line.empty()) continue;  // as orvan-cli batch does
-
-        std::string reason;
+    std::string lastLoadError;  // said once until it changes, not on every line
+    JsonLinesRun run(io, kCommand);
+    while (run.Next()) {
+        std::string reason = run.Problem();
         std::optional<SolarDate> date;
-        if (read == LineRead::TooLong) {
-            reason = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
-        } else {
-            date = ParseBatchLine(line, reason);
-        }
+        if (reason.empty()) date = ParseBatchLine(run.Text(), reason);
         if (!date) {
             anyBad = true;
-            io.out << ErrorLine(lineNumber, reason) << '\n';
+            if (!run.Answer(ErrorLine(run.Number(), reason))) break;
             continue;
         }
-        WarnOutsideLimits(*date, io.err, "line " + std::to_string(lineNumber) + ": ");
+        const std::string where = "line " + std::to_string(run.Number()) + ": ";
+        WarnOutsideLimits(*date, io.err, where);
         bool notLoaded = false;
         const Converted c = Convert(*date, dataFile, [&notLoaded](std::string_view) { notLoaded = true; });
-        Json j = ResultJson(c.input);
+        if (c.outcome.loadError != lastLoadError && !c.outcome.loadError.empty())
+            io.err << kCommand << ": " << where << c.outcome.loadError << '\n';
+        lastLoadError = c.outcome.loadError;
+        Json j = ResultJson(c);
         if (notLoaded) j["message"] = kCalendarNotLoaded;
-        io.out << j.dump() << '\n';
+        if (!run.Answer(j.dump())) break;
     }
-    io.out.flush();
-    return anyBad ? 2 : 0;
+    return run.Finish(anyBad ? 2 : 0);
 }
 
 int Usage(Streams io, std::string_view error) { return UsageError(kCommand, error, io); }
@@ -243,8 +239,9 @@ int RunConvert(std::span<const std::string_view> args, Streams io) {
 
     WarnOutsideLimits(date, io.err, "");
     const Converted c = Convert(date, dataFile, [&io](std::string_view message) { io.err << message << '\n'; });
+    if (!c.outcome.loadError.empty()) io.err << c.outcome.loadError << '\n';
     if (format == "json") {
-        io.out << ResultJson(c.input).dump() << '\n';
+        io.out << ResultJson(c).dump() << '\n';
     } else {
         io.out << "Lunar day:   " << c.input.lunarDay << '\n'
                << "Lunar month: " << c.input.lunarMonth << (c.outcome.leapMonth ? " (leap month)" : "") << '\n'

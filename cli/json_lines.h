@@ -1,9 +1,15 @@
 #pragma once
-// Reading JSON Lines input one line at a time, with memory bounded whatever comes in.
+// Reading JSON Lines input one line at a time, with memory bounded whatever comes in, and
+// the run of a JSON Lines command around it.
 
 #include <cstddef>
+#include <optional>
 #include <streambuf>
 #include <string>
+#include <string_view>
+
+#include "cli/commands.h"
+#include "cli/stop_signals.h"
 
 namespace orvan::cli {
 
@@ -14,5 +20,46 @@ enum class LineRead { Line, TooLong, End };
 
 // One line without its end ("\n" or "\r\n"); past kMaxLineBytes the rest is skipped.
 LineRead ReadLine(std::streambuf& in, std::string& line);
+
+// One run of a JSON Lines command, the same for every such command:
+//   JsonLinesRun run(io, kCommand);
+//   while (run.Next()) {
+//       if (!run.Problem().empty()) answer = error line with run.Problem(); else parse run.Text();
+//       if (!run.Answer(answer)) break;
+//   }
+//   return run.Finish(anyBad ? 2 : 0);
+// Lines are numbered from 1; lines of only blanks (space, tab, CR) are skipped but
+// counted. Answers are handed on at once whenever no more input is waiting, so a
+// program that sends one line and waits gets its answer, and go out in large blocks
+// while input keeps coming. SIGINT or SIGTERM ends the input after the line in progress.
+class JsonLinesRun {
+public:
+    JsonLinesRun(Streams io, std::string_view command);
+
+    // The next line to answer; false at the end of the input, after a read error, once
+    // a stop signal came, or once the output failed.
+    bool Next();
+    long long Number() const { return number_; }
+    const std::string& Text() const { return line_; }
+    // Why the line cannot be a JSON value at all ("line longer than ...", "NUL byte at
+    // column N"), or empty.
+    const std::string& Problem() const { return problem_; }
+
+    // One answer line; the newline is added. False once the output has failed.
+    bool Answer(std::string_view json);
+
+    // The exit status of the command: `status`, or 2 after a read error (reported on
+    // stderr). After a stop signal the output is flushed and the process ends of it.
+    int Finish(int status);
+
+private:
+    Streams io_;
+    std::string_view command_;
+    CatchStopSignals signals_;
+    std::string line_;
+    std::string problem_;
+    std::optional<std::string> readError_;
+    long long number_ = 0;
+};
 
 }  // namespace orvan::cli

@@ -1,11 +1,12 @@
 // orvan-cli: the chart engine and the calendar from the command line.
 
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/process_streams.h"
 
 namespace {
 
@@ -21,25 +22,28 @@ constexpr std::string_view kUsage =
     "\n"
     "Run 'orvan-cli COMMAND --help' for the options of a command.\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string_view>& args, orvan::cli::Streams io) {
     if (args.empty()) {
-        std::cerr << kUsage;
+        io.err << kUsage;
         return 2;
     }
     const std::string_view command = args.front();
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
+        io.out << kUsage;
         return 0;
     }
     const std::span<const std::string_view> rest(args.data() + 1, args.size() - 1);
-    orvan::cli::Streams io{std::cin, std::cout, std::cerr};
     if (command == "chart") return orvan::cli::RunChart(rest, io);
     if (command == "batch") return orvan::cli::RunBatch(rest, io);
     if (command == "convert") return orvan::cli::RunConvert(rest, io);
-    std::cerr << "orvan-cli: unknown command '" << command << "' (try 'orvan-cli --help')\n";
+    io.err << "orvan-cli: unknown command '" << command << "' (try 'orvan-cli --help')\n";
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every command writes through these: a failed write is reported once, here.
+    orvan::cli::ProcessStreams streams("orvan-cli");
+    return streams.Finish(Run({argv + 1, argv + argc}, streams.Io()));
 }

@@ -2,13 +2,17 @@
 // output line (a result or an error), and nothing crashes.
 
 #include <algorithm>
+#include <cerrno>
+#include <istream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
 #include "fuzz/check.h"
+#include "io/fd_streambuf.h"
 
 namespace {
 
@@ -43,7 +47,60 @@ void RunAndCheck(int (*command)(std::span<const std::string_view>, orvan::cli::S
     ORVAN_FUZZ_CHECK(outputLines >= input.nonBlank && outputLines <= input.lines);
 }
 
+// Input that fails after `good` bytes, as a read from a broken device does.
+class FailingInput : public std::streambuf {
+public:
+    explicit FailingInput(std::string good) : good_(std::move(good)) { setg(good_.data(), good_.data(), good_.data() + good_.size()); }
+
+protected:
+    int_type underflow() override { throw orvan::io::StreamError("stdin", EIO); }
+
+private:
+    std::string good_;
+};
+
+// Output that is closed from the start: every write fails.
+class ClosedOutput : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+using Command = int (*)(std::span<const std::string_view>, orvan::cli::Streams);
+struct CommandRow { Command command; std::vector<std::string_view> args; std::string_view name; };
+
+// Once per run, before the inputs: a failing input and a closed output end the run of
+// every JSON Lines command at once, the one with status 2 and its reason, the other
+// before it has read much of its input.
+void CheckClosedStreams() {
+    const CommandRow kCommands[] = {
+        {orvan::cli::RunBatch, {}, "orvan-cli batch"},
+        {orvan::cli::RunConvert, {"--batch", "--data", ORVAN_DATE_DAT}, "orvan-cli convert"},
+    };
+    for (const CommandRow& c : kCommands) {
+        FailingInput failing("{}\n{\"sol");  // the cut line is not answered
+        std::istream in(&failing);
+        std::ostringstream out, err;
+        ORVAN_FUZZ_CHECK(c.command(c.args, {in, out, err}) == 2);
+        const std::string answered = out.str();
+        ORVAN_FUZZ_CHECK(std::count(answered.begin(), answered.end(), '\n') == 1);
+        ORVAN_FUZZ_CHECK(err.str() == std::string(c.name) + ": stdin: Input/output error\n");
+
+        std::string many;
+        for (int i = 0; i < 100000; ++i) many += "{}\n";
+        std::istringstream lines(many);
+        ClosedOutput closed;
+        std::ostream nowhere(&closed);
+        c.command(c.args, {lines, nowhere, err});
+        ORVAN_FUZZ_CHECK(lines.tellg() < static_cast<std::streamoff>(many.size()) / 2);
+    }
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    CheckClosedStreams();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "calendar/solar_to_lunar.h"
@@ -30,6 +31,26 @@ const std::filesystem::path& FilePath() {
 }
 
 }  // namespace
+
+// Once per run, before the inputs: a pipe in place of the calendar file is refused at
+// once (the alarm ends a run that waits on it), and reported like a missing file.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::filesystem::path fifo =
+        std::filesystem::temp_directory_path() / ("orvan_fuzz_fifo_" + std::to_string(getpid()));
+    std::filesystem::remove(fifo);
+    ORVAN_FUZZ_CHECK(mkfifo(fifo.c_str(), 0600) == 0);
+    orvan::ChartInput input;
+    input.solarYear = 2004;
+    int reports = 0;
+    alarm(20);
+    const orvan::ConversionOutcome outcome =
+        orvan::ConvertSolarToLunarDetailed(input, [&](std::string_view) { ++reports; }, fifo);
+    alarm(0);
+    std::filesystem::remove(fifo);
+    ORVAN_FUZZ_CHECK(reports == 1 && !outcome.tableLoaded && input.lunarDay == "-1");
+    ORVAN_FUZZ_CHECK(outcome.loadError == fifo.string() + ": not a regular file");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orvan::fuzz::FuzzInput fields(data, size);

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "io/atomic_file.h"
 #include "tools/lunar_astronomy.h"
 
 namespace orvan::datagen {
@@ -198,10 +198,10 @@ std::vector<std::uint8_t> EncodeDateFile(const std::vector<LunarYear>& years) {
 }
 
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) Fail("cannot write " + path.string());
+    // A half-written date.dat would be read as a table that ends early: replace it whole.
+    const io::IoResult saved = io::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!saved.Ok()) Fail("cannot write " + saved.error);
 }
 
 }  // namespace orvan::datagen

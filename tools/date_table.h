@@ -38,7 +38,7 @@ std::int32_t NewYearBase(int lunarYear);
 // overlap, fit the header and keep newYearOffset within 0..kMaxNewYearOffset.
 std::vector<std::uint8_t> EncodeDateFile(const std::vector<LunarYear>& years);
 
-// Throws std::runtime_error when the file cannot be written completely.
+// Replaces the file whole, or throws std::runtime_error and leaves the old one as it was.
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace orvan::datagen

@@ -2,8 +2,10 @@
 //   orvan-date-gen [--utc-offset HOURS] [--first-year Y] [--last-year Y] [--output FILE]
 // The years are the solar years whose lunar new years the file is to hold.
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -14,6 +16,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: orvan-date-gen [--utc-offset HOURS] [--first-year Y] [--last-year Y] [--output FILE]\n";
+
+// The summary line is output too: a failed write is an error like any other.
+int CheckedStdout(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "orvan-date-gen: stdout: %s\n", std::strerror(errno));
+    return 1;
+}
 
 template <class T>
 bool ParseValue(std::string_view text, T& value) {
@@ -31,7 +40,7 @@ int main(int argc, char** argv) {
         const std::string_view option = argv[i];
         if (option == "--help" || option == "-h") {
             std::fputs(kUsage, stdout);
-            return 0;
+            return CheckedStdout(0);
         }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "orvan-date-gen: %s needs a value\n%s", argv[i], kUsage);
@@ -65,5 +74,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvan-date-gen: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return CheckedStdout(0);
 }

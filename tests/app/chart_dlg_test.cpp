@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -377,9 +380,25 @@ TEST_F(ChartWindow, ConversionFillsTheFourFields) {
 }
 
 TEST_F(ChartWindow, ConversionWithoutDataFileReports) {
-    dlg.SetCalendarFile(std::filesystem::path(ORVAN_SOURCE_DIR) / "data" / "no-such-file.dat");
+    const std::filesystem::path missing = std::filesystem::path(ORVAN_SOURCE_DIR) / "data" / "no-such-file.dat";
+    dlg.SetCalendarFile(missing);
     dlg.ControlAs<QPushButton>(kIdConvert)->click();
-    EXPECT_EQ(messages, std::vector<std::string>{"Calendar data not loaded"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Calendar data not loaded\n" + missing.string() + ": No such file or directory"});
+    EXPECT_EQ(TextOf(kIdLunarDay), "-1");
+}
+
+// A pipe in place of the file must not freeze the window: opened the ordinary way it
+// would wait for a writer for ever (the alarm ends the test program instead).
+TEST_F(ChartWindow, ConversionWithAPipeAsDataFileReportsAtOnce) {
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() / ("orvan_fifo_" + std::to_string(::getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    dlg.SetCalendarFile(fifo);
+    ::alarm(20);
+    dlg.ControlAs<QPushButton>(kIdConvert)->click();
+    ::alarm(0);
+    std::filesystem::remove(fifo);
+    EXPECT_EQ(messages, std::vector<std::string>{"Calendar data not loaded\n" + fifo.string() + ": not a regular file"});
     EXPECT_EQ(TextOf(kIdLunarDay), "-1");
 }
 

@@ -136,6 +136,37 @@ TEST_F(ChartViews, PngIsA4LandscapeAtPrintResolution) {
     EXPECT_FALSE(dlg.SavePng(dir.filePath("no-such-dir/chart.png")));
 }
 
+// A save that fails leaves the earlier picture as it was and says why.
+TEST_F(ChartViews, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath("chart.png");
+    ASSERT_TRUE(dlg.SavePng(good));
+    QFile before(good);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    struct FailCase { QString file; bool pdf; QString error; };
+    const FailCase kCases[] = {
+        {QStringLiteral("/dev/full"), true, QStringLiteral("/dev/full: not a regular file")},
+        {QStringLiteral("/dev/full"), false, QStringLiteral("/dev/full: not a regular file")},
+        {dir.path(), false, dir.path() + QStringLiteral(": not a regular file")},
+        {dir.filePath("gone/chart.pdf"), true, dir.filePath("gone/chart.pdf") + QStringLiteral(": No such file or directory")},
+    };
+    for (const FailCase& c : kCases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QString error;
+        EXPECT_FALSE(c.pdf ? dlg.SavePdf(c.file, &error) : dlg.SavePng(c.file, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    QFile after(good);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "a temporary file was left";
+    // Replacing it works and leaves one file.
+    ASSERT_TRUE(dlg.SavePdf(good));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
 // Page boxes of a PDF, in points.
 QList<QSizeF> PageSizes(const QByteArray& pdf) {
     QList<QSizeF> sizes;

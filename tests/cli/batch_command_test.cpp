@@ -25,7 +25,6 @@ const BadLineCase kBadLines[] = {
     {"{", R"({"error":"line 1: invalid JSON at column 2"})"},
     {"{\"sex\":\"Nam\",}", R"({"error":"line 1: invalid JSON at column 14"})"},
     {"{\"sex\":\"Nam\"} x", R"({"error":"line 1: invalid JSON at column 15"})"},
-    {"   ", R"({"error":"line 1: invalid JSON at column 4"})"},
     {"[]", R"({"error":"line 1: not a JSON object"})"},
     {"\"Giap\"", R"({"error":"line 1: not a JSON object"})"},
     {"7", R"({"error":"line 1: not a JSON object"})"},
@@ -64,6 +63,16 @@ TEST(BatchCommand, GoodLinesAroundBadOnesAreStillCharted) {
     EXPECT_EQ(lines[1], R"({"error":"line 3: invalid JSON at column 2"})");
     EXPECT_EQ(nlohmann::json::parse(lines[2])["yinYangLabel"], "Duong Nu");
     EXPECT_EQ(lines[3], R"({"error":"line 6: value of \"hour\" is not a string"})");
+}
+
+// Lines of blanks only are skipped as empty ones are; a NUL never ends a line unseen.
+TEST(BatchCommand, BlankLinesAndNulBytes) {
+    using namespace std::string_literals;
+    const auto r = RunCommand(RunBatch, {}, " \t \n{}\0{\"sex\":\"Nu\"}\n\t\r\n{\"sex\":\"Nu\"\0}"s);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(SplitLines(r.out), (std::vector<std::string>{R"({"error":"line 2: NUL byte at column 3"})",
+                                                           R"({"error":"line 4: NUL byte at column 12"})"}));
+    EXPECT_EQ(RunCommand(RunBatch, {}, "   \n\t\n \r\n").status, 0);
 }
 
 TEST(BatchCommand, OnlyEmptyInputOrGoodLinesExitZero) {

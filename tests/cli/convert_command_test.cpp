@@ -13,6 +13,7 @@ namespace {
 
 using clitest::RunCommand;
 using namespace test_tables;
+using namespace std::string_literals;
 
 // A table of the printed new years 1980-2030 (2012 repeats month 4; its months start
 // 2012-04-21, 2012-05-20 for the leap month, 2012-06-19) in a file of its own.
@@ -51,10 +52,12 @@ TEST_F(ConvertCommandTest, OneDate) {
         {{"--day", "20", "--month", "4", "--year", "2012"},
          "Lunar day:   30\nLunar month: 3\nYear:        Nham Thin\n"},
         {{"--day", "22", "--month", "1", "--year", "2004", "--format", "json"},
-         "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",\"yearStem\":\"Giap\",\"yearBranch\":\"Than\"}\n"},
-        // The leap month keeps the four keys; nothing marks it in json.
+         "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",\"yearStem\":\"Giap\",\"yearBranch\":\"Than\",\"leapMonth\":false}\n"},
+        // The leap month repeats the number of month 4, so json marks it.
         {{"--day", "20", "--month", "5", "--year", "2012", "--format", "json"},
-         "{\"lunarDay\":\"1\",\"lunarMonth\":\"4\",\"yearStem\":\"Nham\",\"yearBranch\":\"Thin\"}\n"},
+         "{\"lunarDay\":\"1\",\"lunarMonth\":\"4\",\"yearStem\":\"Nham\",\"yearBranch\":\"Thin\",\"leapMonth\":true}\n"},
+        {{"--day", "19", "--month", "6", "--year", "2012", "--format", "json"},
+         "{\"lunarDay\":\"1\",\"lunarMonth\":\"5\",\"yearStem\":\"Nham\",\"yearBranch\":\"Thin\",\"leapMonth\":false}\n"},
     };
     for (const OutputCase& c : kCases) {
         SCOPED_TRACE(c.out);
@@ -92,7 +95,7 @@ TEST_F(ConvertCommandTest, MissingFileIsReportedOnStderr) {
     std::filesystem::remove(file_);
     const auto r = Run({"--day", "22", "--month", "1", "--year", "2004", "--format", "json"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Calendar data not loaded\n");
+    EXPECT_EQ(r.err, "Calendar data not loaded\n" + file_ + ": No such file or directory\n");
     EXPECT_EQ(r.out.rfind("{\"lunarDay\":\"-1\",", 0), 0u) << r.out;
 }
 
@@ -142,18 +145,22 @@ TEST_F(ConvertCommandTest, Batch) {
         "{\"solarDay\":1,\"solarMonth\":1,\"solarYear\":4294967296}\n"
         "{\"solarDay\":1,\"solarMonth\":1,\n"
         "{\"solarYear\":3000}\n"
-        "   ";
+        "   \n"
+        "{\"solarYear\":2004,\0\"solarMonth\":1}\n"
+        "{\"solarYear\":2004}\0trailing"s;
     const std::string want =
-        "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",\"yearStem\":\"Giap\",\"yearBranch\":\"Than\"}\n"
+        "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",\"yearStem\":\"Giap\",\"yearBranch\":\"Than\",\"leapMonth\":false}\n"
         "{\"error\":\"line 3: value of \\\"solarDay\\\" is not an integer\"}\n"
         "{\"error\":\"line 4: not a JSON object\"}\n"
-        "{\"lunarDay\":\"1\",\"lunarMonth\":\"4\",\"yearStem\":\"Nham\",\"yearBranch\":\"Thin\"}\n"
-        "{\"lunarDay\":\"-1\",\"lunarMonth\":\"5\",\"yearStem\":\"Nham\",\"yearBranch\":\"Tuat\"}\n"
+        "{\"lunarDay\":\"1\",\"lunarMonth\":\"4\",\"yearStem\":\"Nham\",\"yearBranch\":\"Thin\",\"leapMonth\":true}\n"
+        "{\"lunarDay\":\"-1\",\"lunarMonth\":\"5\",\"yearStem\":\"Nham\",\"yearBranch\":\"Tuat\",\"leapMonth\":false}\n"
         "{\"error\":\"line 7: unknown key \\\"hour\\\"\"}\n"
         "{\"error\":\"line 8: value of \\\"solarYear\\\" is out of range\"}\n"
         "{\"error\":\"line 9: invalid JSON\"}\n"
-        "{\"lunarDay\":\"-1\",\"lunarMonth\":\"1\",\"yearStem\":\"Qui\",\"yearBranch\":\"Hoi\"}\n"
-        "{\"error\":\"line 11: invalid JSON\"}\n";  // only an empty line is skipped
+        "{\"lunarDay\":\"-1\",\"lunarMonth\":\"1\",\"yearStem\":\"Qui\",\"yearBranch\":\"Hoi\",\"leapMonth\":false}\n"
+        // Line 11, of blanks only, is skipped; a NUL is never taken for the line's end.
+        "{\"error\":\"line 12: NUL byte at column 19\"}\n"
+        "{\"error\":\"line 13: NUL byte at column 19\"}\n";
     const auto r = Run({"--batch"}, input);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, want);
@@ -166,8 +173,8 @@ TEST_F(ConvertCommandTest, BatchWithoutTheFile) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "{\"lunarDay\":\"-1\",\"lunarMonth\":\"1\",\"yearStem\":\"Dinh\",\"yearBranch\":\"Hoi\","
-              "\"message\":\"Calendar data not loaded\"}\n");
-    EXPECT_EQ(r.err, "");
+              "\"leapMonth\":false,\"message\":\"Calendar data not loaded\"}\n");
+    EXPECT_EQ(r.err, "orvan-cli convert: line 1: " + file_ + ": No such file or directory\n");
 }
 
 // Without --data: date.dat in the current directory first, else the one beside the program.
@@ -189,7 +196,7 @@ TEST_F(ConvertCommandTest, DefaultFileLocation) {
         EXPECT_EQ(beside.err, "");
         EXPECT_EQ(beside.out.rfind("{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",", 0), 0u) << beside.out;
     } else {
-        EXPECT_EQ(beside.err, "Calendar data not loaded\n");
+        EXPECT_EQ(beside.err, "Calendar data not loaded\ndate.dat: No such file or directory\n");
     }
 }
 

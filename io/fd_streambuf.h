@@ -1,0 +1,72 @@
+#pragma once
+// Stream buffers over file descriptors that keep the reason of a failure: an output
+// buffer that remembers the first failed write, and an input buffer that throws
+// StreamError on a failed read (as the standard streams report badbit) and can be woken
+// up by a second descriptor, so that a signal ends a blocked read.
+
+#include <cstddef>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace orvan::io {
+
+// "<name>: <reason>" of a failed read.
+class StreamError : public std::runtime_error {
+public:
+    StreamError(const std::string& name, int errnum);
+    int Errno() const { return errno_; }
+
+private:
+    int errno_;
+};
+
+class FdOutBuf : public std::streambuf {
+public:
+    static constexpr std::size_t kDefaultBuffer = 64 * 1024;
+    FdOutBuf(int fd, std::string name, std::size_t bufferBytes = kDefaultBuffer);
+    ~FdOutBuf() override;  // flushes what is left, ignoring failure (check Error first)
+
+    int Error() const { return errno_; }        // errno of the first failed write, 0 if none
+    const std::string& Name() const { return name_; }
+    std::string ErrorText() const;              // "<name>: <reason>"
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* data, std::streamsize size) override;
+    int sync() override;
+
+private:
+    bool Drain();
+    bool WriteAll(const char* data, std::size_t size);
+
+    int fd_;
+    std::string name_;
+    std::vector<char> buffer_;
+    int errno_ = 0;
+};
+
+class FdInBuf : public std::streambuf {
+public:
+    static constexpr std::size_t kBufferBytes = 64 * 1024;
+    // A readable `wakeFd` (-1: none) ends the input: reads return end of file from then on.
+    FdInBuf(int fd, std::string name, int wakeFd = -1);
+
+    bool Woken() const { return woken_; }
+
+protected:
+    int_type underflow() override;
+    // 1 when a read would not block, else 0: a caller that is about to wait for more
+    // input can first hand on what it holds.
+    std::streamsize showmanyc() override;
+
+private:
+    int fd_;
+    std::string name_;
+    int wakeFd_;
+    bool woken_ = false;
+    std::vector<char> buffer_;
+};
+
+}  // namespace orvan::io

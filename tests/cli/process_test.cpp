@@ -1,0 +1,233 @@
+// orvan-cli as a real process, for the faults that live in the process: full and closed
+// output, a reader that goes away, input that cannot be read, a pipe as calendar file,
+// signals in the middle of a batch, and a co-process that waits for each answer.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/cli/child_process.h"
+
+namespace orvan::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::Child;
+using clitest::ChildSpec;
+using clitest::ExitStatus;
+using clitest::KilledBy;
+using clitest::kClosed;
+using clitest::kPipe;
+
+ChildSpec SpecFor(std::vector<std::string> args) {
+    ChildSpec spec;
+    spec.args = std::move(args);
+    return spec;
+}
+
+const std::string kDateDat = ORVAN_SOURCE_DIR "/data/date.dat";
+constexpr const char* kDateLine = "{\"solarDay\":22,\"solarMonth\":1,\"solarYear\":2004}\n";
+
+class ProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("orvan_process_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        for (int fd : fds_) ::close(fd);
+        fs::remove_all(dir_);
+    }
+    // A descriptor for the child's stdin or stdout, closed after the test.
+    int Open(const fs::path& path, int flags) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+        EXPECT_GE(fd, 0) << path;
+        fds_.push_back(fd);
+        return fd;
+    }
+    int InputFile(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return Open(dir_ / name, O_RDONLY);
+    }
+    static std::string Lines(const std::string& line, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += line;
+        return text;
+    }
+
+    fs::path dir_;
+    std::vector<int> fds_;
+};
+
+TEST_F(ProcessTest, AFailedWriteIsReportedAndTheStatusIsNotZero) {
+    struct WriteCase { std::vector<std::string> args; bool batchInput; };
+    const WriteCase kCommands[] = {
+        {{"chart"}, false},
+        {{"chart", "--format", "json"}, false},
+        {{"chart", "--format", "svg"}, false},
+        {{"chart", "--help"}, false},
+        {{"--help"}, false},
+        {{"convert", "--data", kDateDat}, false},
+        {{"convert", "--data", kDateDat, "--format", "json"}, false},
+        {{"convert", "--batch", "--data", kDateDat}, true},
+        {{"batch"}, true},
+    };
+    struct Target { const char* name; bool closed; const char* err; };
+    const Target kTargets[] = {
+        {"/dev/full", false, "orvan-cli: stdout: No space left on device\n"},
+        {"closed stdout", true, "orvan-cli: stdout: Bad file descriptor\n"},
+    };
+    for (const Target& t : kTargets) {
+        for (const WriteCase& c : kCommands) {
+            SCOPED_TRACE(std::string(t.name) + ": " + c.args.front() + " " + (c.args.size() > 1 ? c.args[1] : ""));
+            ChildSpec spec = SpecFor(c.args);
+            spec.in = c.batchInput ? InputFile("in.jsonl", c.args.front() == "batch" ? "{}\n" : kDateLine) : kClosed;
+            spec.out = t.closed ? kClosed : Open("/dev/full", O_WRONLY);
+            Child child(spec);
+            ASSERT_TRUE(child.Finish());
+            EXPECT_EQ(ExitStatus(child.status), 3);
+            EXPECT_EQ(child.err, t.err);
+        }
+    }
+}
+
+// With SIGPIPE ignored, as service runners start programs, a reader that goes away
+// still ends the run at once, quietly.
+TEST_F(ProcessTest, ABrokenPipeEndsTheBatchQuietly) {
+    const std::string input = Lines("{}\n", 200000);
+    for (const char* command : {"batch", "convert"}) {
+        SCOPED_TRACE(command);
+        ChildSpec spec = SpecFor({command});
+        if (std::string(command) == "convert") spec.args = {"convert", "--batch", "--data", kDateDat};
+        spec.in = InputFile(std::string(command) + ".jsonl", input);
+        spec.ignoreSigpipe = true;
+        Child child(spec);
+        std::string line;
+        ASSERT_TRUE(child.ReadLine(line));
+        child.CloseOutput();
+        ASSERT_TRUE(child.Finish());
+        EXPECT_EQ(ExitStatus(child.status), 141);
+        EXPECT_EQ(child.err, "");
+        // The input shares its offset with the child: it stopped long before the end.
+        EXPECT_LT(::lseek(spec.in, 0, SEEK_CUR), static_cast<off_t>(input.size()));
+    }
+}
+
+TEST_F(ProcessTest, AnUnreadableStdinIsAnErrorNotACrash) {
+    struct StdinCase { std::vector<std::string> args; bool directory; std::string err; };
+    const StdinCase kCases[] = {
+        {{"batch"}, true, "orvan-cli batch: stdin: Is a directory\n"},
+        {{"convert", "--batch", "--data", kDateDat}, true, "orvan-cli convert: stdin: Is a directory\n"},
+        {{"batch"}, false, "orvan-cli batch: stdin: Bad file descriptor\n"},
+        {{"convert", "--batch", "--data", kDateDat}, false, "orvan-cli convert: stdin: Bad file descriptor\n"},
+    };
+    for (const StdinCase& c : kCases) {
+        SCOPED_TRACE(c.err);
+        ChildSpec spec = SpecFor(c.args);
+        spec.in = c.directory ? Open(dir_, O_RDONLY | O_DIRECTORY) : kClosed;
+        Child child(spec);
+        ASSERT_TRUE(child.Finish());
+        EXPECT_EQ(ExitStatus(child.status), 2);
+        EXPECT_EQ(child.err, c.err);
+        EXPECT_EQ(child.out, "");
+    }
+}
+
+// A pipe nobody writes to, in place of the calendar file: opening it for reading the
+// ordinary way would wait for a writer for ever.
+TEST_F(ProcessTest, APipeAsCalendarFileIsNotLoadedAndNothingWaits) {
+    const fs::path fifo = dir_ / "date.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct FifoCase { std::vector<std::string> args; bool batch; std::string cwd; std::string err; int status; };
+    const FifoCase kCases[] = {
+        {{"convert", "--data", fifo.string()}, false, "",
+         "Calendar data not loaded\n" + fifo.string() + ": not a regular file\n", 1},
+        {{"convert", "--batch", "--data", fifo.string()}, true, "",
+         "orvan-cli convert: line 1: " + fifo.string() + ": not a regular file\n", 0},
+        // The default lookup finds the pipe in the current directory first.
+        {{"convert"}, false, dir_.string(), "Calendar data not loaded\ndate.dat: not a regular file\n", 1},
+    };
+    for (const FifoCase& c : kCases) {
+        SCOPED_TRACE(c.err);
+        ChildSpec spec = SpecFor(c.args);
+        spec.in = c.batch ? InputFile("in.jsonl", kDateLine) : kClosed;
+        spec.cwd = c.cwd;
+        Child child(spec);
+        ASSERT_TRUE(child.Finish(10)) << "blocked on the pipe";
+        EXPECT_EQ(ExitStatus(child.status), c.status);
+        EXPECT_EQ(child.err, c.err);
+        EXPECT_NE(child.out.find("-1"), std::string::npos) << child.out;
+    }
+}
+
+// A program that sends one line and waits gets its answer at once, from both commands;
+// a stop signal while the input is still open ends the run with that signal's status.
+TEST_F(ProcessTest, ACoProcessGetsEachAnswerAndAStopSignalEndsTheRun) {
+    struct CoCase { std::vector<std::string> args; std::string line; std::string answerStart; int signal; };
+    const CoCase kCases[] = {
+        {{"batch"}, "{}\n", "{\"result\":\"Accepted\"", SIGTERM},
+        {{"batch", "--carry-sheet"}, "{\"sex\":\"Nu\"}\n", "{\"result\":\"Accepted\"", SIGINT},
+        {{"convert", "--batch", "--data", kDateDat}, kDateLine, "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\"", SIGTERM},
+        {{"convert", "--batch", "--data", kDateDat}, kDateLine, "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\"", SIGINT},
+    };
+    for (const CoCase& c : kCases) {
+        SCOPED_TRACE(c.args.front() + " " + std::to_string(c.signal));
+        ChildSpec spec = SpecFor(c.args);
+        spec.in = kPipe;
+        Child child(spec);
+        for (int i = 0; i < 3; ++i) {
+            child.Write(c.line);
+            std::string answer;
+            ASSERT_TRUE(child.ReadLine(answer)) << "no answer to line " << i + 1;
+            EXPECT_EQ(answer.rfind(c.answerStart, 0), 0u) << answer;
+        }
+        child.Write("{\"sex\":");  // a line in progress is dropped, not answered
+        ::usleep(50000);
+        ::kill(child.Pid(), c.signal);
+        ASSERT_TRUE(child.Finish());
+        EXPECT_EQ(KilledBy(child.status), c.signal);
+        EXPECT_EQ(child.out, "");
+        EXPECT_EQ(child.err, "");
+    }
+}
+
+// A signal while the input keeps coming: the output ends with a whole line.
+TEST_F(ProcessTest, AStopSignalMidBatchLeavesOnlyWholeLines) {
+    struct MidCase { std::vector<std::string> args; std::string line; int signal; };
+    const MidCase kCases[] = {
+        {{"batch"}, "{\"yearStem\":\"At\",\"yearBranch\":\"Suu\"}\n", SIGINT},
+        {{"convert", "--batch", "--data", kDateDat}, kDateLine, SIGTERM},
+    };
+    constexpr int kLines = 400000;
+    for (const MidCase& c : kCases) {
+        SCOPED_TRACE(c.args.front());
+        ChildSpec spec = SpecFor(c.args);
+        spec.in = InputFile("in.jsonl", Lines(c.line, kLines));
+        Child child(spec);
+        std::string first;
+        ASSERT_TRUE(child.ReadLine(first));
+        ::kill(child.Pid(), c.signal);
+        ASSERT_TRUE(child.Finish(60));
+        EXPECT_EQ(KilledBy(child.status), c.signal);
+        const std::string all = first + "\n" + child.out;
+        ASSERT_EQ(all.back(), '\n');
+        long count = 0;
+        for (std::size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1, ++count)
+            ASSERT_TRUE(nlohmann::json::accept(all.substr(start, end - start))) << "line " << count + 1;
+        EXPECT_LT(count, kLines);
+    }
+}
+
+}  // namespace
+}  // namespace orvan::cli
