@@ -265,18 +265,6 @@ bool CheckField(ChartInput& in, InputField field) {
     return false;
 }
 
-const std::string& TextOf(const ChartInput& in, InputField field) {
-    switch (field) {
-        case InputField::Sex: return in.sex;
-        case InputField::LunarDay: return in.lunarDay;
-        case InputField::LunarMonth: return in.lunarMonth;
-        case InputField::YearStem: return in.yearStem;
-        case InputField::YearBranch: return in.yearBranch;
-        case InputField::Hour: break;
-    }
-    return in.hour;
-}
-
 constexpr std::array<InputField, 6> kCheckOrder{InputField::Sex,      InputField::LunarDay,   InputField::LunarMonth,
                                                  InputField::YearStem, InputField::YearBranch, InputField::Hour};
 
@@ -311,6 +299,18 @@ Branch HourOfClock(int minuteOfDay) {
     return Branch::Ti;  // not reached: the periods cover the day
 }
 
+std::string ChartInput::*MemberOf(InputField field) {
+    switch (field) {
+        case InputField::Sex: return &ChartInput::sex;
+        case InputField::LunarDay: return &ChartInput::lunarDay;
+        case InputField::LunarMonth: return &ChartInput::lunarMonth;
+        case InputField::YearStem: return &ChartInput::yearStem;
+        case InputField::YearBranch: return &ChartInput::yearBranch;
+        case InputField::Hour: break;
+    }
+    return &ChartInput::hour;
+}
+
 std::string_view FieldName(InputField field) {
     switch (field) {
         case InputField::Sex: return "sex";
@@ -343,7 +343,7 @@ std::optional<InputProblem> CheckChartInput(ChartInput& input) {
         if (CheckField(checked, field)) continue;
         std::string reason(FieldName(field));
         reason += ' ';
-        reason += Quoted(TextOf(input, field));
+        reason += Quoted(input.*MemberOf(field));
         reason += ": not ";
         reason += AcceptedValues(field);
         return InputProblem{field, std::move(reason)};

@@ -36,6 +36,7 @@ Branch HourOfClock(int minuteOfDay);
 // The fields the rules read, in the window's order.
 enum class InputField : std::uint8_t { Sex, LunarDay, LunarMonth, YearStem, YearBranch, Hour };
 std::string_view FieldName(InputField field);       // "lunar day"
+std::string ChartInput::*MemberOf(InputField field);  // &ChartInput::lunarDay
 std::string_view AcceptedValues(InputField field);  // "a number from 1 to 30"
 
 struct InputProblem {

@@ -138,17 +138,7 @@ const FieldCase kFieldCases[] = {
     {InputField::Hour, "7:30 pm", nullptr},
 };
 
-std::string& FieldOf(ChartInput& in, InputField field) {
-    switch (field) {
-        case InputField::Sex: return in.sex;
-        case InputField::LunarDay: return in.lunarDay;
-        case InputField::LunarMonth: return in.lunarMonth;
-        case InputField::YearStem: return in.yearStem;
-        case InputField::YearBranch: return in.yearBranch;
-        case InputField::Hour: break;
-    }
-    return in.hour;
-}
+std::string& FieldOf(ChartInput& in, InputField field) { return in.*MemberOf(field); }
 
 TEST(CheckChartInput, EachFieldAcceptedOrRefused) {
     for (const FieldCase& c : kFieldCases) {
