@@ -127,10 +127,8 @@ int MatchName(const std::vector<Spelling>& spellings, std::string_view typed) {
     return value;
 }
 
-template <typename T, std::size_t N>
-std::optional<T> Match(const std::array<NameRow, N>& rows, std::string_view typed) {
-    static const std::vector<Spelling> spellings = SpellingsOf(rows);
-    const int value = MatchName(spellings, typed);
+template <typename T>
+std::optional<T> As(int value) {
     if (value < 0) return std::nullopt;
     return static_cast<T>(value);
 }
@@ -270,9 +268,18 @@ constexpr std::array<InputField, 6> kCheckOrder{InputField::Sex,      InputField
 
 }  // namespace
 
-std::optional<Stem> MatchStem(std::string_view typed) { return Match<Stem>(kStemRows, typed); }
-std::optional<Branch> MatchBranch(std::string_view typed) { return Match<Branch>(kBranchRows, typed); }
-std::optional<Sex> MatchSex(std::string_view typed) { return Match<Sex>(kSexRows, typed); }
+std::optional<Stem> MatchStem(std::string_view typed) {
+    static const std::vector<Spelling> spellings = SpellingsOf(kStemRows);
+    return As<Stem>(MatchName(spellings, typed));
+}
+std::optional<Branch> MatchBranch(std::string_view typed) {
+    static const std::vector<Spelling> spellings = SpellingsOf(kBranchRows);
+    return As<Branch>(MatchName(spellings, typed));
+}
+std::optional<Sex> MatchSex(std::string_view typed) {
+    static const std::vector<Spelling> spellings = SpellingsOf(kSexRows);
+    return As<Sex>(MatchName(spellings, typed));
+}
 
 std::optional<int> ParseClockTime(std::string_view typed) {
     const std::string_view text = TrimBlanks(typed);
