@@ -19,6 +19,8 @@
 #include "app/about_dlg.h"
 #include "app/chart_app.h"
 #include "app/chart_picture.h"
+#include "app/input_check.h"
+#include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
 
 namespace orvan {
@@ -67,6 +69,7 @@ CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
     const QFont font = DialogFont();
     setFont(font);
     units_ = DialogBaseUnits::Of(font);
+    input_.hour = kHourItems[0];  // the list's Ti item, so the list shows it selected
     setFixedSize(units_.ToPixelsX(kChartWidth), units_.ToPixelsY(kChartHeight));
     CreateControls();
     CreateMenu();
@@ -186,19 +189,29 @@ bool CChartDlg::UpdateData(bool saveAndValidate) {
     }
     const std::optional<ReadFailure> failure = ReadControls(controls_, input_, sheet_, display_);
     if (!failure) return true;
-    MessageBox(failure->message);
-    if (QWidget* control = Control(failure->control)) {
+    Report(*failure);
+    return false;
+}
+
+void CChartDlg::Report(const ReadFailure& failure) {
+    MessageBox(failure.message);
+    if (QWidget* control = Control(failure.control)) {
         control->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
         if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
     }
-    return false;
 }
 
 void CChartDlg::MessageBox(const QString& text) { messageBox_(this, text); }
 
 void CChartDlg::OnOK() {
+    // A field that would chart only partly is refused before anything is read.
+    if (const std::optional<ReadFailure> refused = RefusedField(controls_, input_, sheet_, display_)) {
+        Report(*refused);
+        return;
+    }
     UpdateData(true);  // a failed check is reported; the chart is built from the members as they stand
+    CheckChartInput(input_);  // passes, as the same texts just did: writes back the engine's names
     if (BuildChart(input_, sheet_) == ChartResult::Rejected) {
         MessageBox(Latin1(kRejectedMessage));
         return;

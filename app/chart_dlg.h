@@ -68,6 +68,7 @@ private:
     void CreateControls();
     QWidget* CreateControl(const ControlRow& row);
     void CreateMenu();
+    void Report(const ReadFailure& failure);  // its message, then the focus on its control
 
     DialogBaseUnits units_;
     ControlMap controls_;

@@ -88,9 +88,11 @@ int HourIndex(BranchSet namesInHour);
 int ParseNumber(std::string_view text);
 inline constexpr int kParseLimit = 999'999'999;
 
-// The twelve hour items offered by the window, in branch order.
+// The twelve hour items offered by the window, in branch order; each spans two hours, Ti
+// across midnight. Only the branch name is read, so the initial input's older Ti text,
+// "11:00 - 12:59 (Ti)", charts as this list's Ti item does.
 inline constexpr std::array<std::string_view, kBranchCount> kHourItems{
-    "11:00 - 12:59 (Ti)",  "01:00 - 02:59 (Suu)",  "03:00 - 04:59 (Dan)", "05:00 - 06:59 (Mao)",
+    "23:00 - 0:59 (Ti)",   "01:00 - 02:59 (Suu)",  "03:00 - 04:59 (Dan)", "05:00 - 06:59 (Mao)",
     "07:00 - 08:59 (Thin)", "09:00 - 10:59 (Ty)",   "11:00 - 12:59 (Ngo)", "13:00 - 14:59 (Mui)",
     "15:00 - 16:59 (Than)", "17:00 - 18:59 (Dau)", "19:00 - 20:59 (Tuat)", "21:00 - 22:59 (Hoi)"};
 

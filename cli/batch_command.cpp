@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/chart_sheet.h"
+#include "chart/input_names.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
@@ -19,8 +20,9 @@ namespace {
 
 constexpr std::string_view kCommand = "orvan-cli batch";
 
-constexpr std::array<OptionDef, 1> kOptions{{
+constexpr std::array<OptionDef, 2> kOptions{{
     {"carry-sheet", "", "keep one sheet across the lines, as the window does"},
+    {"strict", "", "check the fields as 'orvan-cli chart' does; a refused field is a bad line"},
 }};
 
 constexpr std::string_view kAbout =
@@ -31,6 +33,8 @@ constexpr std::string_view kAbout =
     "its initial value) and writes one chart object per line. Each line is charted on a\n"
     "fresh sheet unless --carry-sheet is given. A line that is not such an object gets\n"
     "{\"error\":\"line N: <reason>\"} and the exit status is 2; blank lines are skipped.\n"
+    "The texts are charted exactly as given; with --strict they are matched and checked as\n"
+    "'orvan-cli chart' does, and a field that would chart only partly makes the line bad.\n"
     "\n";
 
 // The input keys and the fields they set.
@@ -123,6 +127,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
     if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
         return *status;
     const bool carrySheet = parsed.Has("carry-sheet");
+    const bool strict = parsed.Has("strict");
 
     const ChartInput initial;
     ChartInput input;
@@ -139,6 +144,12 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
         if (reason.empty()) {
             InputReader reader(input, reason);
             ok = Json::sax_parse(run.Text(), &reader);
+        }
+        if (ok && strict) {
+            if (std::optional<InputProblem> problem = CheckChartInput(input)) {
+                ok = false;
+                reason = std::move(problem->reason);
+            }
         }
         if (ok) {
             if (!carrySheet) sheet.Reset();

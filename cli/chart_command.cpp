@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/chart_sheet.h"
+#include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
 #include "cli/chart_json.h"
 #include "cli/chart_svg.h"
@@ -32,16 +33,17 @@ constexpr std::array<FieldOption, 7> kFieldOptions{{
     {"hour",   &ChartInput::hour},
 }};
 
-constexpr std::array<OptionDef, 9> kOptions{{
+constexpr std::array<OptionDef, 10> kOptions{{
     {"name",    "N",    "the person's name (no rule reads it; default empty)"},
-    {"sex",     "X",    "\"Nam\" or \"Nu\" (default Nam; any text but Nam counts as Nu)"},
+    {"sex",     "X",    "\"Nam\" or \"Nu\" (default Nam)"},
     {"day",     "D",    "lunar day, \"1\" to \"30\" (default 1)"},
     {"month",   "M",    "lunar month, \"1\" to \"12\" (default 1)"},
     {"stem",    "S",    "year stem, Giap At Binh Dinh Mau Ky Canh Tan Nham Qui (default Giap)"},
     {"branch",  "B",    "year branch, Ti Suu Dan Mao Thin Ty Ngo Mui Than Dau Tuat Hoi (default Ti)"},
-    {"hour",    "H",    "birth hour text; its branch name decides (default \"11:00 - 12:59 (Ti)\")"},
+    {"hour",    "H",    "birth hour: a clock time or a text naming a branch (default \"23:00 - 0:59 (Ti)\")"},
     {"format",  "F",    "text (default), json or svg"},
     {"unicode", "",     "show the chart texts in Vietnamese letters instead of VIQR"},
+    {"allow-partial", "", "chart the texts exactly as typed, with no check"},
 }};
 // clang-format on
 
@@ -49,7 +51,17 @@ constexpr std::string_view kAbout =
     "Usage: orvan-cli chart [OPTIONS]\n"
     "\n"
     "Casts one chart from the initial birth data (Giap Ti, lunar day 1, month 1, the Ti hour,\n"
-    "Nam) with the given fields replaced. Texts are compared exactly, as typed.\n"
+    "Nam) with the given fields replaced.\n"
+    "\n"
+    "Sex, stem and branch are matched without case and marks and charted under the names\n"
+    "listed below (\"giap\", \"Quý\", \"nữ\", \"NAM\" are Giap, Qui, Nu, Nam). Two names fold alike,\n"
+    "so their mark decides: Ti, the rat, is also \"Tý\" or \"Tí\"; Ty, the snake, is also \"Tỵ\" or\n"
+    "\"Tị\". Unmarked, \"ty\" is Ty and \"ti\" is Ti, as the chart spells them; another mark is no name.\n"
+    "The hour is a clock time (\"7:30\", \"07:30\", \"19h45\"), which picks its two-hour period\n"
+    "(23:00 to 0:59 is Ti), a branch name, or a text holding one, as the hour items do.\n"
+    "A field that would chart only partly (a lunar day outside 1-30, a month outside 1-12, an\n"
+    "hour naming no branch, a stem or branch that is no name) prints one line on stderr and\n"
+    "exits 2; --allow-partial charts the texts exactly as typed, as 'orvan-cli batch' does.\n"
     "\n"
     "text draws the square chart: the twelve palaces around the edge, each cell headed by its\n"
     "branch and, on the right, its small-limit text; leading spaces are halved so that every\n"
@@ -59,6 +71,12 @@ constexpr std::string_view kAbout =
     "\n";
 
 enum class Format { Text, Json, Svg };
+
+std::string_view OptionOf(InputField field) {
+    for (const FieldOption& f : kFieldOptions)
+        if (f.field == MemberOf(field)) return f.option;
+    return {};
+}
 
 }  // namespace
 
@@ -82,8 +100,15 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     const TextConverter convert = unicode ? &ViqrToUnicode : nullptr;
 
     ChartInput input;
+    input.hour = kHourItems[0];
     for (const FieldOption& f : kFieldOptions)
         if (const auto value = parsed.Get(f.option)) input.*f.field = std::string(*value);
+    if (!parsed.Has("allow-partial")) {
+        if (const std::optional<InputProblem> problem = CheckChartInput(input)) {
+            io.err << kCommand << ": --" << OptionOf(problem->field) << ": " << problem->reason << '\n';
+            return 2;
+        }
+    }
 
     ChartSheet sheet;
     const ChartResult result = BuildChart(input, sheet);

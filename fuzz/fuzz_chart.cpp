@@ -10,7 +10,7 @@
 
 #include "chart/chart_sheet.h"
 #include "fuzz/check.h"
-#include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_chart_input.h"
 
 namespace {
 
@@ -94,14 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orvan::fuzz::FuzzInput fields(data, size);
-    ChartInput input;
-    input.name = fields.Text();
-    input.sex = fields.Text();
-    input.lunarDay = fields.Text();
-    input.lunarMonth = fields.Text();
-    input.yearStem = fields.Text();
-    input.yearBranch = fields.Text();
-    input.hour = fields.Text();
+    const ChartInput input = orvan::fuzz::ReadChartInput(fields);
 
     ChartSheet sheet;
     orvan::BuildChart(ChartInput{}, sheet);  // the window after its first chart

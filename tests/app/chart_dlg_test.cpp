@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -51,7 +52,13 @@ protected:
         QLineEdit* edit = EditPart(id);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        for (const QChar c : text) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClicks(edit, QString(c));
+            } else {  // a letter no key of the test keyboard carries, as an input method sends it
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
+        }
     }
     void PressOk() { dlg.ControlAs<QPushButton>(kIdOk)->click(); }
     QStringList ListLines(int id) const { return apptest::ListLines(dlg, id); }
@@ -87,7 +94,7 @@ TEST_F(ChartWindow, StartState) {
     struct Shown { int id; const char* text; int index; };  // index -1: not a drop-down list
     const Shown kStart[] = {
         {1029, "Giap", 0}, {1030, "Ti", 0}, {1026, "1", 0}, {1028, "1", 0}, {1004, "Nam", 0},
-        {1031, "11:00 - 12:59 (Ti)", 0}, {1035, "1", -1}, {1036, "1", -1}, {1037, "0", -1},
+        {1031, "23:00 - 0:59 (Ti)", 0}, {1035, "1", -1}, {1036, "1", -1}, {1037, "0", -1},
         {1001, "", -1}, {1038, "", -1}, {1039, "", -1}, {1040, "", -1},
     };
     for (const Shown& s : kStart) {
@@ -106,7 +113,7 @@ TEST_F(ChartWindow, StartState) {
     struct Items { int id; int count; const char* first; const char* last; };
     const Items kItems[] = {
         {1004, 2, "Nam", "Nu"}, {1026, 30, "1", "30"}, {1028, 12, "1", "12"},
-        {1029, 10, "Giap", "Qui"}, {1030, 12, "Ti", "Hoi"}, {1031, 12, "11:00 - 12:59 (Ti)", "21:00 - 22:59 (Hoi)"},
+        {1029, 10, "Giap", "Qui"}, {1030, 12, "Ti", "Hoi"}, {1031, 12, "23:00 - 0:59 (Ti)", "21:00 - 22:59 (Hoi)"},
     };
     for (const Items& it : kItems) {
         SCOPED_TRACE(it.id);
@@ -199,11 +206,8 @@ struct ReadCase {
     const char* updated;  // members that took their new text, in exchange order
 };
 const ReadCase kReadCases[] = {
-    {1030, "Thinx", "Please enter no more than 4 characters.", "yearStem yearBranch"},
     {1035, "abc", "Please enter an integer.", "yearStem yearBranch"},
     {1035, "32", "Please enter an integer between 1 and 31.", "yearStem yearBranch solarDay"},
-    {1026, "123", "Please enter no more than 2 characters.", "yearStem yearBranch solarDay lunarDay"},
-    {1028, "123", "Please enter no more than 2 characters.", "yearStem yearBranch solarDay lunarDay lunarMonth"},
     {1036, "0", "Please enter an integer between 1 and 12.",
      "yearStem yearBranch solarDay lunarDay lunarMonth solarMonth"},
     {1036, "", "Please enter an integer.", "yearStem yearBranch solarDay lunarDay lunarMonth"},
@@ -274,17 +278,110 @@ TEST_F(ChartWindow, FailedCheckStopsReading) {
     }
 }
 
-TEST_F(ChartWindow, LowerCaseStemIsNoStemThenShowsItsItem) {
-    PressOk();
-    const ChartSheet first = dlg.Sheet();
-    Type(kIdYearStem, "giap");
+// Typed names and clock times chart under the engine's names, and the lists then show
+// those names' items.
+TEST_F(ChartWindow, TypedNamesAreWrittenBackAsItems) {
+    struct Typed { int id; const char* typed; const char* shown; int index; };
+    const Typed kTyped[] = {
+        {kIdSex, "nữ", "Nu", 1},          {kIdLunarDay, "05", "5", 4}, {kIdYearStem, "giap", "Giap", 0},
+        {kIdYearBranch, "Tý", "Ti", 0},   {kIdHour, "7:30", "07:00 - 08:59 (Thin)", 4},
+    };
+    for (const Typed& t : kTyped) Type(t.id, QString::fromUtf8(t.typed));
     PressOk();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(dlg.Input().yearStem, "giap");
-    EXPECT_EQ(dlg.Sheet().yinYangLabel, "Duong Nam");
-    EXPECT_EQ(dlg.Sheet().destinyElement, first.destinyElement) << "no stem: the element stays";
-    EXPECT_EQ(TextOf(kIdYearStem), "Giap");
-    EXPECT_EQ(dlg.ControlAs<QComboBox>(kIdYearStem)->currentIndex(), 0);
+    EXPECT_EQ(dlg.Input().yearStem, "Giap");
+    EXPECT_EQ(dlg.Input().yearBranch, "Ti");
+    EXPECT_EQ(dlg.Sheet().yinYangLabel, "Duong Nu");
+    for (const Typed& t : kTyped) {
+        SCOPED_TRACE(t.typed);
+        EXPECT_EQ(TextOf(t.id), t.shown);
+        EXPECT_EQ(dlg.ControlAs<QComboBox>(t.id)->currentIndex(), t.index);
+    }
+    // Late evening and just after midnight are both the Ti hour.
+    for (const char* clock : {"23:15", "0:10"}) {
+        Type(kIdHour, clock);
+        PressOk();
+        EXPECT_EQ(TextOf(kIdHour), "23:00 - 0:59 (Ti)") << clock;
+        EXPECT_EQ(dlg.ControlAs<QComboBox>(kIdHour)->currentIndex(), 0);
+    }
+}
+
+// The hour list: twelve two-hour items, Ti to Hoi, Ti across midnight.
+TEST_F(ChartWindow, HourItemsRunTiToHoi) {
+    const char* const kItems[] = {
+        "23:00 - 0:59 (Ti)",    "01:00 - 02:59 (Suu)",  "03:00 - 04:59 (Dan)",  "05:00 - 06:59 (Mao)",
+        "07:00 - 08:59 (Thin)", "09:00 - 10:59 (Ty)",   "11:00 - 12:59 (Ngo)",  "13:00 - 14:59 (Mui)",
+        "15:00 - 16:59 (Than)", "17:00 - 18:59 (Dau)",  "19:00 - 20:59 (Tuat)", "21:00 - 22:59 (Hoi)",
+    };
+    const auto* hour = dlg.ControlAs<QComboBox>(kIdHour);
+    ASSERT_EQ(hour->count(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(hour->itemText(i), kItems[i]);
+}
+
+// One row per field a chart would read only partly: refused with one message naming the
+// field and what it accepts, the focus on that field, nothing read and nothing charted.
+struct RefusedCase { int control; const char* typed; const char* message; };
+const RefusedCase kRefused[] = {
+    {kIdSex, "x", "Sex \"x\": not Nam or Nu."},
+    {kIdLunarDay, "31", "Lunar day \"31\": not a number from 1 to 30."},
+    {kIdLunarDay, "123", "Lunar day \"123\": not a number from 1 to 30."},
+    {kIdLunarMonth, "13", "Lunar month \"13\": not a number from 1 to 12."},
+    {kIdYearStem, "Kim", "Year stem \"Kim\": not one of Giap At Binh Dinh Mau Ky Canh Tan Nham Qui."},
+    {kIdYearBranch, "Tỳ", "Year branch \"Tỳ\": not one of Ti Suu Dan Mao Thin Ty Ngo Mui Than Dau Tuat Hoi."},
+    {kIdYearBranch, "Thinx", "Year branch \"Thinx\": not one of Ti Suu Dan Mao Thin Ty Ngo Mui Than Dau Tuat Hoi."},
+    {kIdHour, "noon",
+     "Hour \"noon\": not a clock time such as 7:30 or 19h45, or a text naming a branch (Ti ... Hoi)."},
+};
+
+TEST(ChartWindowRefusal, EachPartialFieldIsRefusedAndFocused) {
+    for (const RefusedCase& c : kRefused) {
+        SCOPED_TRACE(c.typed);
+        CChartDlg window;
+        std::vector<std::string> seen;
+        window.SetMessageBox([&seen](QWidget*, const QString& text) { seen.push_back(text.toStdString()); });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const ChartInput before = window.Input();
+        window.ControlAs<QComboBox>(c.control)->lineEdit()->setText(QString::fromUtf8(c.typed));
+        window.ControlAs<QLineEdit>(kIdName)->setText("Lan");
+        QTest::keyClick(window.Control(kIdName), Qt::Key_Return);
+
+        EXPECT_EQ(seen, std::vector<std::string>{c.message});
+        EXPECT_EQ(QApplication::focusWidget(), window.Control(c.control));
+        EXPECT_EQ(window.Input().name, before.name) << "nothing read";
+        EXPECT_TRUE(window.Sheet().yinYangLabel.empty()) << "nothing charted";
+        EXPECT_EQ(window.ControlAs<QListWidget>(1054)->count(), 0);
+        EXPECT_EQ(window.ControlAs<QComboBox>(c.control)->currentText(), QString::fromUtf8(c.typed));
+    }
+}
+
+// The refusal as a person sees it, with the real message box over the window.
+TEST(ChartWindowRefusal, Screenshot) {
+    CChartDlg window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.ControlAs<QComboBox>(kIdLunarDay)->lineEdit()->setText("31");
+    QImage shot;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        text = qobject_cast<QMessageBox*>(box)->text();
+        shot = window.grab().toImage();
+        const QImage boxImage = box->grab().toImage();
+        // Below the lunar fields, so the refused one shows with the box.
+        const QRect place(QPoint((shot.width() - boxImage.width()) / 2, window.Control(kIdHour)->geometry().bottom() + 24),
+                          boxImage.size());
+        QPainter painter(&shot);
+        painter.drawImage(place.topLeft(), boxImage);
+        painter.setPen(Qt::black);
+        painter.drawRect(place.adjusted(0, 0, -1, -1));
+        box->close();
+    });
+    window.OnOK();
+    EXPECT_EQ(text, "Lunar day \"31\": not a number from 1 to 30.");
+    QDir().mkpath("screenshots");
+    EXPECT_TRUE(shot.save("screenshots/refused_lunar_day.png"));
 }
 
 // A drop-down list shows a text by the first item beginning with it, else as typed.
@@ -300,7 +397,8 @@ TEST_F(ChartWindow, DropDownShowsFirstItemWithThePrefix) {
         window.SetMessageBox([](QWidget*, const QString&) {});
         auto* combo = window.ControlAs<QComboBox>(c.id);
         combo->setEditText(c.typed);
-        window.OnOK();
+        window.UpdateData(true);
+        window.UpdateData(false);
         EXPECT_EQ(combo->currentText(), c.shown);
         if (c.index != -2) {
             EXPECT_EQ(combo->currentIndex(), c.index);

@@ -170,7 +170,7 @@ TEST(ViqrToUnicode, PlainEngineTextsPassUnchanged) {
     constexpr std::string_view kPlain[] = {
         "Giap", "At", "Binh", "Dinh", "Mau", "Ky", "Canh", "Tan", "Nham", "Qui",
         "Ti", "Suu", "Dan", "Mao", "Thin", "Ty", "Ngo", "Mui", "Than", "Dau", "Tuat", "Hoi",
-        "11:00 - 12:59 (Ti)", "01:00 - 02:59 (Suu)", "03:00 - 04:59 (Dan)", "05:00 - 06:59 (Mao)",
+        "23:00 - 0:59 (Ti)", "11:00 - 12:59 (Ti)", "01:00 - 02:59 (Suu)", "03:00 - 04:59 (Dan)", "05:00 - 06:59 (Mao)",
         "07:00 - 08:59 (Thin)", "09:00 - 10:59 (Ty)", "11:00 - 12:59 (Ngo)", "13:00 - 14:59 (Mui)",
         "15:00 - 16:59 (Than)", "17:00 - 18:59 (Dau)", "19:00 - 20:59 (Tuat)", "21:00 - 22:59 (Hoi)",
         "", "                            "};

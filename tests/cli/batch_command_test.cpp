@@ -52,6 +52,46 @@ TEST(BatchCommand, BadLinesBecomeErrorObjects) {
     }
 }
 
+// --strict checks each line as chart does: a field that would chart only partly is a bad
+// line, typed names chart under the engine's; without it the same lines chart as typed.
+struct StrictCase { std::string line; std::string_view error; std::string_view same; };
+const StrictCase kStrictLines[] = {
+    {R"({"lunarDay":"31"})", R"({"error":"line 1: lunar day \"31\": not a number from 1 to 30"})", ""},
+    {R"({"lunarMonth":"ab"})", R"({"error":"line 1: lunar month \"ab\": not a number from 1 to 12"})", ""},
+    {R"({"yearStem":"Kim","yearBranch":"Dan"})",
+     R"({"error":"line 1: year stem \"Kim\": not one of Giap At Binh Dinh Mau Ky Canh Tan Nham Qui"})", ""},
+    {R"({"hour":"noon"})",
+     R"j({"error":"line 1: hour \"noon\": not a clock time such as 7:30 or 19h45, or a text naming a branch (Ti ... Hoi)"})j",
+     ""},
+    {R"({"sex":""})", R"({"error":"line 1: sex \"\": not Nam or Nu"})", ""},
+    {R"({"yearStem":"giáp","yearBranch":"TÝ","sex":"nam","hour":"0:10"})", "",
+     R"({"yearStem":"Giap","yearBranch":"Ti","sex":"Nam","hour":"Ti"})"},
+    {R"({"yearStem":"Ất","yearBranch":"Tị","hour":"9h30"})", "", R"({"yearStem":"At","yearBranch":"Ty","hour":"Ty"})"},
+    {"{}", "", "{}"},
+};
+
+TEST(BatchCommand, StrictRefusesPartialFields) {
+    for (const StrictCase& c : kStrictLines) {
+        SCOPED_TRACE(c.line);
+        const auto strict = RunCommand(RunBatch, {"--strict"}, c.line + "\n");
+        const auto exact = RunCommand(RunBatch, {}, c.line + "\n");
+        if (!c.error.empty()) {
+            EXPECT_EQ(strict.status, 2);
+            EXPECT_EQ(strict.out, std::string(c.error) + "\n");
+            EXPECT_EQ(exact.status, 0) << "without --strict the line charts as typed";
+            continue;
+        }
+        EXPECT_EQ(strict.status, 0);
+        EXPECT_EQ(strict.out, RunCommand(RunBatch, {}, std::string(c.same) + "\n").out);
+    }
+    // The other lines still run.
+    const auto r = RunCommand(RunBatch, {"--strict"}, "{\"lunarDay\":\"31\"}\n{}\n");
+    EXPECT_EQ(r.status, 2);
+    const std::vector<std::string> lines = SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].starts_with(R"({"result":"Accepted")"));
+}
+
 TEST(BatchCommand, GoodLinesAroundBadOnesAreStillCharted) {
     const std::string input = "{}\n\n{oops}\r\n\r\n{\"sex\":\"Nu\"}\r\n{\"hour\":1}";
     const auto r = RunCommand(RunBatch, {}, input);

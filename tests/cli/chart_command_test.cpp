@@ -39,7 +39,7 @@ TEST(ChartCommand, HelpListsTheOptions) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty());
     for (std::string_view option : {"--name", "--sex", "--day", "--month", "--stem", "--branch",
-                                    "--hour", "--format", "--unicode", "--help"})
+                                    "--hour", "--format", "--unicode", "--allow-partial", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -67,10 +67,73 @@ TEST(ChartCommand, OptionsReplaceFieldsOfTheInitialInput) {
     EXPECT_NE(r.out.find("Tuoi: Am Nu"), std::string::npos);
     EXPECT_NE(r.out.find("Name: Lan"), std::string::npos);
     EXPECT_NE(r.out.find("Nga`y: 1  Tha'ng: 1  Na(m: Qui Hoi"), std::string::npos);
-    EXPECT_NE(r.out.find("Gio*`: 11:00 - 12:59 (Ti)"), std::string::npos);
-    // Texts are passed exactly: lower-case "nam" is not "Nam".
-    const auto lower = RunCommand(RunChart, {"--sex", "nam"});
-    EXPECT_NE(lower.out.find("Tuoi: Duong Nu"), std::string::npos);
+    EXPECT_NE(r.out.find("Gio*`: 23:00 - 0:59 (Ti)"), std::string::npos);
+}
+
+// Typed forms are charted under the engine's names, as batch charts those names.
+TEST(ChartCommand, TypedNamesAndClockTimesAreWrittenBack) {
+    const auto typed = RunCommand(RunChart, {"--stem", "Quý", "--branch", "tỵ", "--sex", "nữ", "--day", "05",
+                                             "--hour", "19h45"});
+    EXPECT_EQ(typed.status, 0) << typed.err;
+    EXPECT_NE(typed.out.find("Sex: Nu"), std::string::npos);
+    EXPECT_NE(typed.out.find("Nga`y: 5  Tha'ng: 1  Na(m: Qui Ty"), std::string::npos);
+    EXPECT_NE(typed.out.find("Gio*`: 19:00 - 20:59 (Tuat)"), std::string::npos);
+
+    const auto json = RunCommand(RunChart, {"--stem", "Quý", "--branch", "tỵ", "--sex", "nữ", "--day", "05",
+                                            "--hour", "19h45", "--format", "json"});
+    const auto batch = RunCommand(
+        RunBatch, {}, R"({"yearStem":"Qui","yearBranch":"Ty","sex":"Nu","lunarDay":"5","hour":"Tuat"})" "\n");
+    EXPECT_EQ(json.out, batch.out);
+}
+
+// A field that would chart only partly: one line naming the option, the field and what
+// it accepts; nothing on stdout, exit 2, in every format.
+struct RefusedCase { std::vector<std::string_view> args; std::string_view line; };
+const RefusedCase kRefused[] = {
+    {{"--day", "31"}, "orvan-cli chart: --day: lunar day \"31\": not a number from 1 to 30\n"},
+    {{"--day", "0"}, "orvan-cli chart: --day: lunar day \"0\": not a number from 1 to 30\n"},
+    {{"--month", "13"}, "orvan-cli chart: --month: lunar month \"13\": not a number from 1 to 12\n"},
+    {{"--stem", "Kim"}, "orvan-cli chart: --stem: year stem \"Kim\": not one of Giap At Binh Dinh Mau Ky Canh Tan Nham Qui\n"},
+    {{"--branch", "Tỳ"},
+     "orvan-cli chart: --branch: year branch \"Tỳ\": not one of Ti Suu Dan Mao Thin Ty Ngo Mui Than Dau Tuat Hoi\n"},
+    {{"--sex", "male"}, "orvan-cli chart: --sex: sex \"male\": not Nam or Nu\n"},
+    {{"--hour", "noon"},
+     "orvan-cli chart: --hour: hour \"noon\": not a clock time such as 7:30 or 19h45, or a text naming a branch (Ti ... Hoi)\n"},
+    {{"--hour", "24:00"},
+     "orvan-cli chart: --hour: hour \"24:00\": not a clock time such as 7:30 or 19h45, or a text naming a branch (Ti ... Hoi)\n"},
+};
+
+TEST(ChartCommand, PartialFieldsAreRefused) {
+    for (const RefusedCase& c : kRefused) {
+        for (std::string_view format : {"text", "json", "svg"}) {
+            SCOPED_TRACE(std::string(c.line) + std::string(format));
+            std::vector<std::string_view> args = c.args;
+            args.insert(args.end(), {"--format", format});
+            const auto r = RunCommand(RunChart, args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, c.line);
+            EXPECT_TRUE(r.out.empty());
+        }
+    }
+}
+
+// --allow-partial charts the texts as typed, as batch does, with the engine's fall-backs.
+TEST(ChartCommand, AllowPartialKeepsTheExactTexts) {
+    const auto day = RunCommand(RunChart, {"--day", "31", "--hour", "noon", "--allow-partial", "--format", "json"});
+    const auto batch = RunCommand(RunBatch, {}, R"({"lunarDay":"31","hour":"noon"})" "\n");
+    EXPECT_EQ(day.status, 0) << day.err;
+    EXPECT_EQ(day.out, batch.out);
+    const auto lower = RunCommand(RunChart, {"--sex", "nam", "--allow-partial"});
+    EXPECT_NE(lower.out.find("Tuoi: Duong Nu"), std::string::npos) << "lower-case nam is not Nam to the engine";
+    const auto checked = RunCommand(RunChart, {"--sex", "nam"});
+    EXPECT_NE(checked.out.find("Tuoi: Duong Nam"), std::string::npos);
+}
+
+TEST(ChartCommand, HelpShowsTheTiItemAndTheTyRule) {
+    const auto r = RunCommand(RunChart, {"--help"});
+    for (std::string_view part : {"(default \"23:00 - 0:59 (Ti)\")", "\"ty\" is Ty", "--allow-partial"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(r.out.find("11:00 - 12:59 (Ti)"), std::string::npos);
 }
 
 TEST(ChartCommand, JsonMatchesBatchForTheSameInput) {

@@ -65,11 +65,13 @@ TEST(Golden, Batch) {
     const std::string input = ReadFile(kGoldenDir + "batch_input.jsonl");
     ASSERT_FALSE(input.empty());
     struct Mode { std::vector<std::string_view> args; const char* golden; };
-    const Mode kModes[] = {{{}, "batch_output.jsonl"}, {{"--carry-sheet"}, "batch_carry_output.jsonl"}};
+    const Mode kModes[] = {{{}, "batch_output.jsonl"},
+                           {{"--carry-sheet"}, "batch_carry_output.jsonl"},
+                           {{"--strict"}, "batch_strict_output.jsonl"}};
     for (const Mode& mode : kModes) {
         SCOPED_TRACE(mode.golden);
         const auto r = RunCommand(RunBatch, mode.args, input);
-        EXPECT_EQ(r.status, 2);  // the input holds one bad line
+        EXPECT_EQ(r.status, 2);  // the input holds a bad line
         ExpectGolden(mode.golden, r.out);
     }
 }
