@@ -31,6 +31,13 @@ struct ConversionOutcome {
     int lunarYear = 0;            // the lunar year number found, or where the search stopped
 };
 
+// The stem and branch of a lunar year number (the solar year it begins in plus 2637).
+struct LunarYearName {
+    Stem stem;
+    Branch branch;
+};
+LunarYearName NameOfLunarYear(int lunarYear);
+
 // The same conversion as ConvertSolarToLunar, with its outcome.
 ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
                                               const std::filesystem::path& dataFile = kCalendarFileName);

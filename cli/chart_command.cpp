@@ -4,9 +4,11 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "chart/chart_sheet.h"
 #include "chart/viqr_unicode.h"
+#include "cli/birth_support.h"
 #include "cli/chart_json.h"
 #include "cli/chart_svg.h"
 #include "cli/chart_text.h"
@@ -56,6 +58,8 @@ constexpr std::string_view kAbout =
     "line fits a 160-column terminal. json prints the object 'orvan-cli batch' writes;\n"
     "svg draws the chart as a picture.\n"
     "A stem and branch of different parity print \"Can Chi Ko Ha.p\" on stderr (exit 1).\n"
+    "--date, --time and --place (with the options of 'orvan-cli birth') give the birth moment\n"
+    "in place of --day, --month, --stem, --branch and --hour; a bad moment exits 2.\n"
     "\n";
 
 enum class Format { Text, Json, Svg };
@@ -63,8 +67,9 @@ enum class Format { Text, Json, Svg };
 }  // namespace
 
 int RunChart(std::span<const std::string_view> args, Streams io) {
+    static const std::vector<OptionDef> kAllOptions = WithBirthOptions(kOptions);
     ParsedArgs parsed;
-    if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
+    if (const std::optional<int> status = ParseCommandLine(args, kAllOptions, kCommand, kAbout, io, parsed))
         return *status;
 
     Format format = Format::Text;
@@ -84,6 +89,7 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     ChartInput input;
     for (const FieldOption& f : kFieldOptions)
         if (const auto value = parsed.Get(f.option)) input.*f.field = std::string(*value);
+    if (const std::optional<int> status = ApplyBirthOptions(parsed, kCommand, input, io)) return *status;
 
     ChartSheet sheet;
     const ChartResult result = BuildChart(input, sheet);
