@@ -65,9 +65,8 @@ LocalTime ToLocalTime(Seconds local) {
 Branch BranchOfHour(int hour) { return static_cast<Branch>((hour + 1) % 24 / 2); }
 
 std::string Clock(const LocalTime& t) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", t.hour, t.minute);
-    return text;
+    return {static_cast<char>('0' + t.hour / 10), static_cast<char>('0' + t.hour % 10), ':',
+            static_cast<char>('0' + t.minute / 10), static_cast<char>('0' + t.minute % 10)};
 }
 
 std::string DayText(const LocalTime& t) {
@@ -119,12 +118,14 @@ struct Where {
     std::string label;  // for the explanation: the name as typed, or the coordinates
 };
 
-std::optional<Where> FindWhere(const BirthRequest& r, std::string& error) {
+// `named` is the row of r.place, or nullptr with `unknown` saying why.
+std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const std::string& unknown,
+                               std::string& error) {
     Where w;
     if (!r.place.empty()) {
-        w.place = FindPlace(r.place);
+        w.place = named;
         if (w.place == nullptr) {
-            error = PlaceError(r.place);
+            error = unknown;
             return std::nullopt;
         }
         w.latitude = w.place->latitude;
@@ -186,6 +187,13 @@ std::string_view HourItemText(Branch branch) {
     return kHourItems[static_cast<std::size_t>(Value(branch))];
 }
 
+const BirthResolver::KnownName& BirthResolver::CachedPlace(const std::string& typed) {
+    if (const auto it = places_.find(typed); it != places_.end()) return it->second;
+    if (places_.size() > 4096) places_.clear();  // a batch of ever new spellings stays bounded
+    const Place* place = FindPlace(typed);
+    return places_.emplace(typed, KnownName{place, place == nullptr ? PlaceError(typed) : std::string()}).first->second;
+}
+
 void BirthResult::FillChartInput(ChartInput& input) const {
     input.lunarDay = lunarDay;
     input.lunarMonth = lunarMonth;
@@ -209,7 +217,9 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
         error = "the time must lie within 00:00..23:59";
         return std::nullopt;
     }
-    std::optional<Where> where = FindWhere(r, error);
+    static const KnownName kNoName{nullptr, {}};
+    const KnownName& named = r.place.empty() ? kNoName : CachedPlace(r.place);
+    std::optional<Where> where = FindWhere(r, named.place, named.error, error);
     if (!where) return std::nullopt;
     const Where& w = *where;
     const int zone = clock_.Zone(w.zone, &error);
@@ -228,11 +238,12 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
 
     // The clocks.
     Seconds utc = 0;
-    std::string clocks = "clocks in " + w.label + " on " + DayText(out.clock) + ": ";
+    std::string clocks;
+    if (r.explain) clocks = "clocks in " + w.label + " on " + DayText(out.clock) + ": ";
     if (r.utcOffsetMinutes) {
         out.clockOffsetMinutes = *r.utcOffsetMinutes;
         utc = clockLocal - Seconds{*r.utcOffsetMinutes} * 60;
-        clocks += OffsetText(*r.utcOffsetMinutes * 60) + " (as given)";
+        if (r.explain) clocks += OffsetText(*r.utcOffsetMinutes * 60) + " (as given)";
     } else {
         const ZoneClock::Local reading = clock_.FromLocal(zone, clockLocal);
         if (reading.reading == ZoneClock::Reading::Never) {
@@ -243,10 +254,10 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
         }
         utc = reading.utc;
         out.clockOffsetMinutes = reading.offset / 60;
-        clocks += OffsetText(reading.offset);
-        if (reading.daylight) clocks += " (daylight saving)";
+        if (r.explain) clocks += OffsetText(reading.offset);
+        if (r.explain && reading.daylight) clocks += " (daylight saving)";
         if (reading.reading == ZoneClock::Reading::Twice) {
-            clocks += " (the first of two: the clocks went back)";
+            if (r.explain) clocks += " (the first of two: the clocks went back)";
             out.warnings.push_back(Clock(out.clock) + " happened twice that night in " + w.label +
                                    " (the clocks went back); the first was taken");
         }
@@ -254,7 +265,7 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
             out.warnings.push_back("the time-zone database does not know the North's clocks before 1955; "
                                    "give the clocks' offset if they ran otherwise");
     }
-    out.steps.push_back(std::move(clocks));
+    if (r.explain) out.steps.push_back(std::move(clocks));
 
     // The three times and the hour.
     const int standardOffset = w.vietnam ? kVietnamStandardOffset : clock_.StandardOffset(zone, utc);
@@ -271,7 +282,7 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
     if (r.hourBasis == HourBasis::Solar) basis = &out.solar, basisLocal = solarLocal;
     out.hourBranch = BranchOfHour(basis->hour);
     out.hour = HourItemText(out.hourBranch);
-    {
+    if (r.explain) {
         std::string line = std::string(Word(r.hourBasis)) + " time " + Clock(*basis);
         if (!SameDay(*basis, out.clock)) line += " on " + DayText(*basis);
         line += ": the " + std::string(Name(out.hourBranch)) + " hour";
@@ -291,18 +302,18 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
     // The day: 23:00-23:59 may belong to the next one.
     auto day = static_cast<DayNumber>(FloorDiv(basisLocal, kDay) + kUnixEpochDay);
     if (basis->hour == 23) {
-        if (r.lateTi == LateTi::NextDay) {
-            ++day;
+        if (r.lateTi == LateTi::NextDay) ++day;
+        if (r.explain && r.lateTi == LateTi::NextDay)
             out.steps.push_back("23:00-23:59 counts as the next day: " + DayText(ToLocalTime(basisLocal + kDay)));
-        } else {
+        if (r.explain && r.lateTi == LateTi::SameDay)
             out.steps.push_back("23:00-23:59 stays on its day: " + DayText(*basis));
-        }
     }
 
     // The calendar and the lunar date.
     const CalendarChoice calendar = ChooseCalendar(r.calendar, day, w);
     out.calendarUtcOffset = calendar.utcOffset;
-    out.steps.push_back("calendar " + std::string(calendar.why) + ": UTC+" + std::to_string(calendar.utcOffset));
+    if (r.explain)
+        out.steps.push_back("calendar " + std::string(calendar.why) + ": UTC+" + std::to_string(calendar.utcOffset));
     const LunarTable& table = calendar.utcOffset == 8 ? calendars_.utc8 : calendars_.utc7;
     const LunarSearch found = table.Find(day);
     if (found.result != kOk || found.day < 1) {
@@ -313,20 +324,21 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
     out.leapMonth = leap != 0 && found.position == leap;
     int month = leap != 0 && found.position >= leap ? found.position - 1 : found.position;
     out.lunarYear = found.year;
-    std::string lunar = "lunar date: day " + std::to_string(found.day) +
-                        (out.leapMonth ? " of the leap month " : " of month ") + std::to_string(month);
+    std::string lunar;
+    if (r.explain)
+        lunar = "lunar date: day " + std::to_string(found.day) + (out.leapMonth ? " of the leap month " : " of month ") +
+                std::to_string(month);
     if (out.leapMonth && r.leap == LeapRule::Split && found.day >= 16) {
         // Days 16 on count as the month after, which after month 12 begins the next year.
         if (++month == 13) month = 1, ++out.lunarYear;
-        lunar += ", counted as month " + std::to_string(month) + " (split)";
+        if (r.explain) lunar += ", counted as month " + std::to_string(month) + " (split)";
     }
     const LunarYearName yearName = NameOfLunarYear(out.lunarYear);
     out.lunarDay = std::to_string(found.day);
     out.lunarMonth = std::to_string(month);
     out.yearStem = std::string(Name(yearName.stem));
     out.yearBranch = std::string(Name(yearName.branch));
-    lunar += ", year " + out.yearStem + " " + out.yearBranch;
-    out.steps.push_back(std::move(lunar));
+    if (r.explain) out.steps.push_back(lunar + ", year " + out.yearStem + " " + out.yearBranch);
     return out;
 }
 

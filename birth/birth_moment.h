@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "birth/places.h"
@@ -42,6 +43,7 @@ struct BirthRequest {
     LateTi lateTi = LateTi::NextDay;
     CalendarRule calendar = CalendarRule::Printed;
     LeapRule leap = LeapRule::Same;
+    bool explain = true;  // false: no step lines (a batch that prints none)
 };
 
 // A local date and time of day, on the calendar of the request (Julian before 1583).
@@ -86,8 +88,15 @@ public:
     std::optional<BirthResult> Resolve(const BirthRequest& request, std::string& error);
 
 private:
+    struct KnownName {
+        const Place* place;
+        std::string error;  // for a name that matched nothing: the closest names
+    };
+    const KnownName& CachedPlace(const std::string& typed);
+
     BirthCalendars calendars_;
     ZoneClock clock_;
+    std::unordered_map<std::string, KnownName> places_;  // typed name -> row, misses too
 };
 
 }  // namespace orvan

@@ -89,16 +89,22 @@ bool ParseDegrees(std::string_view text, double& degrees) {
 }
 
 std::string UtcOffsetText(int minutes) {
-    char text[16];
-    const int size = minutes < 0 ? -minutes : minutes;
-    std::snprintf(text, sizeof text, "%c%02d:%02d", minutes < 0 ? '-' : '+', size / 60 % 100, size % 60);
-    return text;
+    const int size = (minutes < 0 ? -minutes : minutes) % 6000;
+    auto digit = [](int v) { return static_cast<char>('0' + v % 10); };
+    return {minutes < 0 ? '-' : '+', digit(size / 600), digit(size / 60), ':', digit(size % 60 / 10), digit(size % 60)};
 }
 
 std::string LocalTimeText(const LocalTime& t) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
-    return text;
+    // By hand: a batch writes two of these per line.
+    if (t.year < 0 || t.year > 9999) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+        return text;
+    }
+    auto digit = [](int v) { return static_cast<char>('0' + v % 10); };
+    return {digit(t.year / 1000), digit(t.year / 100), digit(t.year / 10), digit(t.year), '-',
+            digit(t.month / 10), digit(t.month), '-', digit(t.day / 10), digit(t.day), ' ',
+            digit(t.hour / 10), digit(t.hour), ':', digit(t.minute / 10), digit(t.minute)};
 }
 
 std::optional<HourBasis> ParseHourBasis(std::string_view word) { return kHourBases.Find(word); }

@@ -12,6 +12,7 @@
 #include "cli/birth_support.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
+#include "cli/flat_json.h"
 #include "cli/json_lines.h"
 #include "cli/options.h"
 
@@ -106,6 +107,20 @@ private:
     const BirthOptionRow* row_ = nullptr;
 };
 
+// The usual line, a flat object of birth keys with plain values, without the full parser;
+// false leaves `texts` to it (which then also finds the reason a line is refused).
+bool ReadQuickly(std::string_view line, BirthTexts& texts) {
+    FlatMember members[kFlatMembers];
+    std::size_t count = 0;
+    if (!ReadFlatObject(line, members, count)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const BirthOptionRow* row = FindBirthKey(members[i].key);
+        if (row == nullptr || (!members[i].isString && !row->number)) return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) texts.*FindBirthKey(members[i].key)->field = members[i].value;
+    return true;
+}
+
 // A line's keys over the defaults from the command line.
 BirthTexts Overlay(const BirthTexts& base, const BirthTexts& line) {
     BirthTexts out = base;
@@ -114,7 +129,7 @@ BirthTexts Overlay(const BirthTexts& base, const BirthTexts& line) {
     return out;
 }
 
-int RunBatchBirth(BirthResolver& resolver, const BirthTexts& defaults, Streams io) {
+int RunBatchBirth(BirthResolver& resolver, const BirthTexts& defaults, bool anyDefaults, Streams io) {
     std::string line, out, reason, error;
     bool anyBad = false;
     long long lineNumber = 0;
@@ -130,13 +145,16 @@ int RunBatchBirth(BirthResolver& resolver, const BirthTexts& defaults, Streams i
         bool ok = false;
         if (read == LineRead::TooLong) {
             reason = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
-        } else {
+        } else if (!ReadQuickly(line, texts)) {
             BirthLineReader reader(texts, reason);
             ok = Json::sax_parse(line, &reader);
+        } else {
+            ok = true;
         }
         std::optional<BirthResult> result;
         std::optional<BirthRequest> request;
-        if (ok) request = MakeBirthRequest(Overlay(defaults, texts), reason, true);
+        if (ok) request = MakeBirthRequest(anyDefaults ? Overlay(defaults, texts) : texts, reason, true);
+        if (request) request->explain = false;  // the objects carry no steps
         if (request) result = resolver.Resolve(*request, reason);
         if (result) {
             AppendBirthJson(out, *result, request->hourBasis);
@@ -192,7 +210,7 @@ int RunBirth(std::span<const std::string_view> args, Streams io) {
     BirthResolver resolver(std::move(*calendars));
     if (parsed.Has("batch")) {
         if (parsed.Has("format")) return UsageError(kCommand, "--batch always writes json; --format is not allowed", io);
-        return RunBatchBirth(resolver, texts, io);
+        return RunBatchBirth(resolver, texts, given, io);
     }
 
     const std::optional<BirthRequest> request = MakeBirthRequest(texts, error);

@@ -81,6 +81,28 @@ std::optional<int> ApplyBirthOptions(const ParsedArgs& parsed, std::string_view 
     return std::nullopt;
 }
 
+namespace {
+
+// Texts the resolver writes from its own tables and digits: nothing to escape.
+void AppendPlain(std::string& out, std::string_view text) {
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+// Most warnings are plain ASCII; those that name a typed place may need escapes.
+void AppendText(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+            AppendJsonString(out, text);
+            return;
+        }
+    }
+    AppendPlain(out, text);
+}
+
+}  // namespace
+
 void AppendBirthJson(std::string& out, const BirthResult& r, HourBasis basis) {
     auto key = [&out](std::string_view name) {
         out += out.back() == '{' ? "\"" : ",\"";
@@ -88,21 +110,21 @@ void AppendBirthJson(std::string& out, const BirthResult& r, HourBasis basis) {
         out += "\":";
     };
     out += '{';
-    key("lunarDay"), AppendJsonString(out, r.lunarDay);
-    key("lunarMonth"), AppendJsonString(out, r.lunarMonth);
-    key("yearStem"), AppendJsonString(out, r.yearStem);
-    key("yearBranch"), AppendJsonString(out, r.yearBranch);
-    key("hour"), AppendJsonString(out, r.hour);
+    key("lunarDay"), AppendPlain(out, r.lunarDay);
+    key("lunarMonth"), AppendPlain(out, r.lunarMonth);
+    key("yearStem"), AppendPlain(out, r.yearStem);
+    key("yearBranch"), AppendPlain(out, r.yearBranch);
+    key("hour"), AppendPlain(out, r.hour);
     key("leapMonth"), out += r.leapMonth ? "true" : "false";
-    key("calendar"), AppendJsonString(out, r.calendarUtcOffset == 8 ? "UTC+8" : "UTC+7");
-    key("utcOffset"), AppendJsonString(out, UtcOffsetText(r.clockOffsetMinutes));
-    key("standardTime"), AppendJsonString(out, LocalTimeText(r.standard));
-    key("solarTime"), AppendJsonString(out, LocalTimeText(r.solar));
-    key("hourBasis"), AppendJsonString(out, Word(basis));
+    key("calendar"), AppendPlain(out, r.calendarUtcOffset == 8 ? "UTC+8" : "UTC+7");
+    key("utcOffset"), AppendPlain(out, UtcOffsetText(r.clockOffsetMinutes));
+    key("standardTime"), AppendPlain(out, LocalTimeText(r.standard));
+    key("solarTime"), AppendPlain(out, LocalTimeText(r.solar));
+    key("hourBasis"), AppendPlain(out, Word(basis));
     key("warnings"), out += '[';
     for (std::size_t i = 0; i < r.warnings.size(); ++i) {
         if (i != 0) out += ',';
-        AppendJsonString(out, r.warnings[i]);
+        AppendText(out, r.warnings[i]);
     }
     out += "]}";
 }
