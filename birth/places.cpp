@@ -94,12 +94,14 @@ private:
     static std::vector<PlaceName> OnePerPlace(const std::vector<const NameKey*>& hits, std::size_t limit) {
         std::vector<PlaceName> out;
         std::vector<std::size_t> rows;
+        std::vector<std::string_view> names;
         for (const NameKey* k : hits) {
             if (out.size() == limit) break;
-            // One entry per place, and one per text: a 2025 unit often keeps an old name.
+            // One entry per place, and one per name: a 2025 unit often keeps an old name.
             if (std::find(rows.begin(), rows.end(), k->row) != rows.end()) continue;
-            if (std::any_of(out.begin(), out.end(), [k](const PlaceName& n) { return n.text == k->text; })) continue;
+            if (std::find(names.begin(), names.end(), k->folded) != names.end()) continue;
             rows.push_back(k->row);
+            names.push_back(k->folded);
             out.push_back({k->text, &kPlaces[k->row]});
         }
         return out;
