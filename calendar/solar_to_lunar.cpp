@@ -92,6 +92,15 @@ private:
 
 }  // namespace
 
+LunarYearName NameOfLunarYear(int lunarYear) {
+    // The remainder is taken upward from below as well: the lunar year that begins in
+    // solar year -1 (the one holding early January of year 0) is remainder 59, Ky Mui.
+    auto r = static_cast<int>((std::int64_t{lunarYear} - kLunarYearOffset) % 60);
+    if (r < 0) r += 60;
+    const CycleYear& c = kCycle[static_cast<std::size_t>(r)];
+    return {c.stem, c.branch};
+}
+
 ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
                                               const std::filesystem::path& dataFile) {
     const CalendarKind kind = input.solarYear < 1583 ? CalendarKind::Julian : CalendarKind::Gregorian;
@@ -120,13 +129,9 @@ ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn&
     input.lunarMonth = std::to_string(month);
 
     outcome.lunarYear = year;
-    // The remainder is taken upward from below as well: the lunar year that begins in
-    // solar year -1 (the one holding early January of year 0) is remainder 59, Ky Mui.
-    auto r = static_cast<int>((std::int64_t{year} - kLunarYearOffset) % 60);
-    if (r < 0) r += 60;
-    const CycleYear& c = kCycle[static_cast<std::size_t>(r)];
-    input.yearStem = std::string(Name(c.stem));
-    input.yearBranch = std::string(Name(c.branch));
+    const LunarYearName yearName = NameOfLunarYear(year);
+    input.yearStem = std::string(Name(yearName.stem));
+    input.yearBranch = std::string(Name(yearName.branch));
     return outcome;
 }
 

@@ -33,6 +33,13 @@ struct ConversionOutcome {
     std::string loadError;        // when the table was not loaded: "<file>: <reason>"
 };
 
+// The stem and branch of a lunar year number (the solar year it begins in plus 2637).
+struct LunarYearName {
+    Stem stem;
+    Branch branch;
+};
+LunarYearName NameOfLunarYear(int lunarYear);
+
 // The same conversion as ConvertSolarToLunar, with its outcome.
 ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
                                               const std::filesystem::path& dataFile = kCalendarFileName);

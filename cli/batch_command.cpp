@@ -9,6 +9,7 @@
 
 #include "chart/chart_sheet.h"
 #include "chart/input_names.h"
+#include "cli/birth_support.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
@@ -30,7 +31,9 @@ constexpr std::string_view kAbout =
     "\n"
     "Reads one JSON object per line with any of the string keys \"name\", \"sex\",\n"
     "\"lunarDay\", \"lunarMonth\", \"yearStem\", \"yearBranch\", \"hour\" (a missing key takes\n"
-    "its initial value) and writes one chart object per line. Each line is charted on a\n"
+    "its initial value) and writes one chart object per line. The birth keys of 'orvan-cli\n"
+    "birth' (\"date\", \"time\", \"place\", ...) may stand in for the lunar keys and \"hour\".\n"
+    "Each line is charted on a\n"
     "fresh sheet unless --carry-sheet is given. A line that is not such an object gets\n"
     "{\"error\":\"line N: <reason>\"} and the exit status is 2; blank lines are skipped.\n"
     "The texts are charted exactly as given; with --strict they are matched and checked as\n"
@@ -57,13 +60,17 @@ using Json = nlohmann::json;
 // thing that does not fit stops the parse with its reason.
 class InputReader : public nlohmann::json_sax<Json> {
 public:
-    InputReader(ChartInput& input, std::string& reason) : input_(input), reason_(reason) {}
+    InputReader(ChartInput& input, BirthTexts& birth, std::string& reason)
+        : input_(input), birth_(birth), reason_(reason) {}
+
+    bool SawBirthKey() const { return sawBirth_; }
+    bool SawLunarKey() const { return sawLunar_; }
 
     bool null() override { return NotString(); }
     bool boolean(bool) override { return NotString(); }
-    bool number_integer(number_integer_t) override { return NotString(); }
-    bool number_unsigned(number_unsigned_t) override { return NotString(); }
-    bool number_float(number_float_t, const string_t&) override { return NotString(); }
+    bool number_integer(number_integer_t v) override { return BirthNumber(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return BirthNumber(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& raw) override { return BirthNumber(raw); }
     bool binary(binary_t&) override { return NotString(); }
     bool start_array(std::size_t) override { return NotString(); }
     bool end_array() override { return true; }
@@ -79,8 +86,17 @@ public:
             if (row.key == key) {
                 field_ = row.field;
                 key_ = row.key;
+                birthRow_ = nullptr;
+                sawLunar_ = sawLunar_ || (row.key != "name" && row.key != "sex");
                 return true;
             }
+        }
+        // The birth moment's keys stand in for the lunar ones.
+        if (const BirthOptionRow* row = FindBirthKey(key)) {
+            birthRow_ = row;
+            key_ = row->key;
+            sawBirth_ = true;
+            return true;
         }
         reason_ = "unknown key ";
         AppendJsonString(reason_, key);
@@ -88,7 +104,11 @@ public:
     }
     bool string(string_t& value) override {
         if (!inObject_) return NotObject();
-        input_.*field_ = value;
+        if (birthRow_ != nullptr) {
+            birth_.*birthRow_->field = value;
+        } else {
+            input_.*field_ = value;
+        }
         return true;
     }
     bool parse_error(std::size_t position, const std::string&,
@@ -105,6 +125,11 @@ private:
         reason_ = "not a JSON object";
         return false;
     }
+    bool BirthNumber(const std::string& text) {
+        if (!inObject_ || birthRow_ == nullptr || !birthRow_->number) return NotString();
+        birth_.*birthRow_->field = text;
+        return true;
+    }
     bool NotString() {
         if (!inObject_) return NotObject();
         reason_ = "value of \"";
@@ -114,11 +139,26 @@ private:
     }
 
     ChartInput& input_;
+    BirthTexts& birth_;
     std::string& reason_;
+    const BirthOptionRow* birthRow_ = nullptr;
+    bool sawBirth_ = false;
+    bool sawLunar_ = false;
     bool inObject_ = false;
     std::string ChartInput::*field_ = nullptr;
     std::string_view key_;
 };
+
+// A line with birth keys: its moment gives the lunar fields and the hour.
+bool FillFromBirth(const InputReader& reader, const BirthTexts& birth, BirthSource& births, ChartInput& input,
+                   std::string& reason) {
+    if (reader.SawLunarKey()) {
+        reason = "\"date\", \"time\" and \"place\" replace \"lunarDay\", \"lunarMonth\", \"yearStem\", "
+                 "\"yearBranch\" and \"hour\"";
+        return false;
+    }
+    return births.Fill(birth, input, reason, true);
+}
 
 }  // namespace
 
@@ -134,6 +174,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
     ChartSheet sheet;
     std::string out;
     std::string reason;
+    BirthSource births(std::nullopt);
     bool anyBad = false;
     JsonLinesRun run(io, kCommand);
     while (run.Next()) {
@@ -142,8 +183,10 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
         input = initial;
         bool ok = false;
         if (reason.empty()) {
-            InputReader reader(input, reason);
+            BirthTexts birth;
+            InputReader reader(input, birth, reason);
             ok = Json::sax_parse(run.Text(), &reader);
+            if (ok && reader.SawBirthKey()) ok = FillFromBirth(reader, birth, births, input, reason);
         }
         if (ok && strict) {
             if (std::optional<InputProblem> problem = CheckChartInput(input)) {

@@ -4,10 +4,12 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "chart/chart_sheet.h"
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
+#include "cli/birth_support.h"
 #include "cli/chart_json.h"
 #include "cli/chart_svg.h"
 #include "cli/chart_text.h"
@@ -68,6 +70,8 @@ constexpr std::string_view kAbout =
     "line fits a 160-column terminal. json prints the object 'orvan-cli batch' writes;\n"
     "svg draws the chart as a picture.\n"
     "A stem and branch of different parity print \"Can Chi Ko Ha.p\" on stderr (exit 1).\n"
+    "--date, --time and --place (with the options of 'orvan-cli birth') give the birth moment\n"
+    "in place of --day, --month, --stem, --branch and --hour; a bad moment exits 2.\n"
     "\n";
 
 enum class Format { Text, Json, Svg };
@@ -81,8 +85,9 @@ std::string_view OptionOf(InputField field) {
 }  // namespace
 
 int RunChart(std::span<const std::string_view> args, Streams io) {
+    static const std::vector<OptionDef> kAllOptions = WithBirthOptions(kOptions);
     ParsedArgs parsed;
-    if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
+    if (const std::optional<int> status = ParseCommandLine(args, kAllOptions, kCommand, kAbout, io, parsed))
         return *status;
 
     Format format = Format::Text;
@@ -103,6 +108,7 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     input.hour = kHourItems[0];
     for (const FieldOption& f : kFieldOptions)
         if (const auto value = parsed.Get(f.option)) input.*f.field = std::string(*value);
+    if (const std::optional<int> status = ApplyBirthOptions(parsed, kCommand, input, io)) return *status;
     if (!parsed.Has("allow-partial")) {
         if (const std::optional<InputProblem> problem = CheckChartInput(input)) {
             io.err << kCommand << ": --" << OptionOf(problem->field) << ": " << problem->reason << '\n';

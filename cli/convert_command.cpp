@@ -14,6 +14,7 @@
 
 #include "calendar/solar_to_lunar.h"
 #include "cli/commands.h"
+#include "cli/data_files.h"
 #include "cli/json_lines.h"
 #include "cli/options.h"
 
@@ -89,22 +90,7 @@ void WarnOutsideLimits(const SolarDate& date, std::ostream& err, std::string_vie
     }
 }
 
-// date.dat in the current directory, else the copy beside the program (a build), else
-// the installed data directory (<prefix>/share/orvan beside <prefix>/bin).
-std::filesystem::path DefaultDataFile() {
-    const std::filesystem::path here = kCalendarFileName;
-    std::error_code ec;
-    if (std::filesystem::exists(here, ec)) return here;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const std::filesystem::path& dir :
-             {exe.parent_path(), exe.parent_path().parent_path() / "share" / "orvan"}) {
-            std::filesystem::path candidate = dir / kCalendarFileName;
-            if (std::filesystem::exists(candidate, ec)) return candidate;
-        }
-    }
-    return here;
-}
+std::filesystem::path DefaultDataFile() { return FindDataFile(kCalendarFileName); }
 
 struct Converted {
     ChartInput input;

@@ -19,6 +19,7 @@ constexpr std::string_view kUsage =
     "  chart     one chart from the given birth data (text, json or svg)\n"
     "  batch     JSON Lines of birth data in, one chart object per line out\n"
     "  convert   solar date to lunar day, month, year stem and branch\n"
+    "  birth     solar date, clock time and place to the chart's lunar inputs, step by step\n"
     "\n"
     "Run 'orvan-cli COMMAND --help' for the options of a command.\n";
 
@@ -36,6 +37,7 @@ int Run(const std::vector<std::string_view>& args, orvan::cli::Streams io) {
     if (command == "chart") return orvan::cli::RunChart(rest, io);
     if (command == "batch") return orvan::cli::RunBatch(rest, io);
     if (command == "convert") return orvan::cli::RunConvert(rest, io);
+    if (command == "birth") return orvan::cli::RunBirth(rest, io);
     io.err << "orvan-cli: unknown command '" << command << "' (try 'orvan-cli --help')\n";
     return 2;
 }

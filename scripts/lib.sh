@@ -12,6 +12,7 @@ ORVAN_PACKAGES=(
   qt6-base-dev fonts-liberation2
   libswe-dev
   desktop-file-utils
+  libhowardhinnant-date-dev tzdata
 )
 
 orvan_as_root() {

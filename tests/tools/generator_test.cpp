@@ -37,6 +37,17 @@ TEST(Generator, RebuildsCommittedFile) {
     }
 }
 
+// The UTC+8 calendar, for the meridian 120 E, from the same program.
+TEST(Generator, RebuildsCommittedUtc8File) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "orvan_date_utc8_rebuilt.dat";
+    TableRange range;
+    range.utcOffsetHours = 8.0;
+    WriteFile(path, EncodeDateFile(ComputeLunarYears(range)));
+    const std::vector<std::uint8_t> rebuilt = ReadBytes(path);
+    std::filesystem::remove(path);
+    EXPECT_EQ(rebuilt, ReadBytes(ORVAN_SOURCE_DIR "/data/date-utc8.dat"));
+}
+
 TEST(Generator, SameOutputOnAnyNumberOfThreads) {
     TableRange one{7.0, 1900, 1960, 1}, many{7.0, 1900, 1960, 7};
     EXPECT_EQ(EncodeDateFile(ComputeLunarYears(one)), EncodeDateFile(ComputeLunarYears(many)));

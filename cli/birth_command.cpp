@@ -1,0 +1,225 @@
+// orvan-cli birth: a birth moment (solar date, clock time, place) to the chart's lunar
+// inputs with the steps that led there; one moment from the options or JSON Lines with
+// --batch. The resolver keeps its time-zone look-ups across the lines.
+
+#include <array>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/birth_support.h"
+#include "cli/chart_json.h"
+#include "cli/commands.h"
+#include "cli/flat_json.h"
+#include "cli/json_lines.h"
+#include "cli/options.h"
+
+namespace orvan::cli {
+
+namespace {
+
+constexpr std::string_view kCommand = "orvan-cli birth";
+
+constexpr std::array<OptionDef, 2> kOwnOptions{{
+    {"format", "F", "text (default) or json"},
+    {"batch", "", "JSON Lines of moments on stdin, one json object per line"},
+}};
+
+constexpr std::string_view kAbout =
+    "Usage: orvan-cli birth --date YYYY-MM-DD --time HH:MM --place NAME [OPTIONS]\n"
+    "       orvan-cli birth --batch [OPTIONS] < moments.jsonl\n"
+    "\n"
+    "Works out the lunar day, month, year stem and branch and the hour of a chart from a solar\n"
+    "date, the clock time and the place: the clocks' offset there on that date (from the\n"
+    "time-zone database), the standard and the true solar time, the hour they fall in, the\n"
+    "late-Ti day and the calendar Vietnamese almanacs printed for that date and region.\n"
+    "text shows every step in one line; json prints {\"lunarDay\",\"lunarMonth\",\"yearStem\",\n"
+    "\"yearBranch\",\"hour\",\"leapMonth\",\"calendar\",\"utcOffset\",\"standardTime\",\"solarTime\",\n"
+    "\"hourBasis\",\"warnings\"}. A moment that does not exist (30 February, a time the clocks\n"
+    "skipped), an unknown place or a date outside the tables: one line on stderr, exit 2.\n"
+    "\n"
+    "--batch reads one object per line with the keys \"date\", \"time\", \"place\" and the optional\n"
+    "\"longitude\", \"latitude\", \"zone\", \"utcOffset\", \"hourBasis\", \"lateTi\", \"calendar\",\n"
+    "\"leap\" (the same words as the options, which give the defaults for every line). A bad\n"
+    "line gets {\"error\":\"line N: <reason>\"}, the others still run, and the exit status is 2.\n"
+    "Empty lines are skipped.\n"
+    "\n";
+
+using Json = nlohmann::json;
+
+// One flat object of birth keys; the first thing that does not fit stops the parse.
+class BirthLineReader : public nlohmann::json_sax<Json> {
+public:
+    BirthLineReader(BirthTexts& texts, std::string& reason) : texts_(texts), reason_(reason) {}
+
+    bool null() override { return Wrong(); }
+    bool boolean(bool) override { return Wrong(); }
+    bool number_integer(number_integer_t v) override { return Number(std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Number(std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& raw) override { return Number(raw); }
+    bool binary(binary_t&) override { return Wrong(); }
+    bool start_array(std::size_t) override { return Wrong(); }
+    bool end_array() override { return true; }
+    bool end_object() override { return true; }
+    bool start_object(std::size_t) override {
+        if (inObject_) return Wrong();
+        inObject_ = true;
+        return true;
+    }
+    bool key(string_t& key) override {
+        row_ = FindBirthKey(key);
+        if (row_ != nullptr) return true;
+        reason_ = "unknown key ";
+        AppendJsonString(reason_, key);
+        return false;
+    }
+    bool string(string_t& value) override {
+        if (!inObject_) return Wrong();
+        texts_.*row_->field = value;
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        const bool badUtf8 = std::string_view(ex.what()).find("UTF-8") != std::string_view::npos;
+        reason_ = (badUtf8 ? "invalid UTF-8 at column " : "invalid JSON at column ") + std::to_string(position);
+        return false;
+    }
+
+private:
+    bool Number(const std::string& text) {
+        if (!inObject_ || !row_->number) return Wrong();
+        texts_.*row_->field = text;
+        return true;
+    }
+    bool Wrong() {
+        if (!inObject_) {
+            reason_ = "not a JSON object";
+        } else {
+            reason_ = "value of \"" + std::string(row_->key) + "\" is not a " + (row_->number ? "number" : "string");
+        }
+        return false;
+    }
+
+    BirthTexts& texts_;
+    std::string& reason_;
+    bool inObject_ = false;
+    const BirthOptionRow* row_ = nullptr;
+};
+
+// The usual line, a flat object of birth keys with plain values, without the full parser;
+// false leaves `texts` to it (which then also finds the reason a line is refused).
+bool ReadQuickly(std::string_view line, BirthTexts& texts) {
+    FlatMember members[kFlatMembers];
+    std::size_t count = 0;
+    if (!ReadFlatObject(line, members, count)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const BirthOptionRow* row = FindBirthKey(members[i].key);
+        if (row == nullptr || (!members[i].isString && !row->number)) return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) texts.*FindBirthKey(members[i].key)->field = members[i].value;
+    return true;
+}
+
+// A line's keys over the defaults from the command line.
+BirthTexts Overlay(const BirthTexts& base, const BirthTexts& line) {
+    BirthTexts out = base;
+    for (const BirthOptionRow& row : kBirthOptions)
+        if (!(line.*row.field).empty()) out.*row.field = line.*row.field;
+    return out;
+}
+
+int RunBatchBirth(BirthResolver& resolver, const BirthTexts& defaults, bool anyDefaults, Streams io) {
+    std::string out, reason;
+    bool anyBad = false;
+    JsonLinesRun run(io, kCommand);
+    while (run.Next()) {
+        out.clear();
+        reason = run.Problem();
+        BirthTexts texts;
+        bool ok = false;
+        if (reason.empty()) {
+            ok = ReadQuickly(run.Text(), texts);
+            if (!ok) {
+                BirthLineReader reader(texts, reason);
+                ok = Json::sax_parse(run.Text(), &reader);
+            }
+        }
+        std::optional<BirthResult> result;
+        std::optional<BirthRequest> request;
+        if (ok) request = MakeBirthRequest(anyDefaults ? Overlay(defaults, texts) : texts, reason, true);
+        if (request) request->explain = false;  // the objects carry no steps
+        if (request) result = resolver.Resolve(*request, reason);
+        if (result) {
+            AppendBirthJson(out, *result, request->hourBasis);
+        } else {
+            anyBad = true;
+            AppendErrorJson(out, run.Number(), reason);
+        }
+        if (!run.Answer(out)) break;
+    }
+    return run.Finish(anyBad ? 2 : 0);
+}
+
+void WriteText(const BirthResult& r, HourBasis basis, std::ostream& out) {
+    out << "Lunar day:     " << r.lunarDay << '\n'
+        << "Lunar month:   " << r.lunarMonth << (r.leapMonth ? " (leap month)" : "") << '\n'
+        << "Year:          " << r.yearStem << ' ' << r.yearBranch << '\n'
+        << "Hour:          " << r.hour << '\n'
+        << "Calendar:      UTC+" << r.calendarUtcOffset << '\n'
+        << "Clock time:    " << LocalTimeText(r.clock) << " (UTC" << UtcOffsetText(r.clockOffsetMinutes) << ")\n"
+        << "Standard time: " << LocalTimeText(r.standard) << '\n'
+        << "Solar time:    " << LocalTimeText(r.solar) << '\n'
+        << "Hour basis:    " << Word(basis) << '\n';
+    out << "Steps:\n";
+    for (const std::string& step : r.steps) out << "  " << step << '\n';
+    for (const std::string& warning : r.warnings) out << "warning: " << warning << '\n';
+}
+
+}  // namespace
+
+int RunBirth(std::span<const std::string_view> args, Streams io) {
+    static const std::vector<OptionDef> kOptions = WithBirthOptions(kOwnOptions);
+    ParsedArgs parsed;
+    if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
+        return *status;
+    const std::string_view format = parsed.Get("format").value_or("text");
+    if (format != "text" && format != "json") {
+        io.err << kCommand << ": unknown format '" << format << "' (text or json)\n";
+        return 2;
+    }
+    bool given = false;
+    const BirthTexts texts = BirthTextsFromArgs(parsed, given);
+
+    std::string error;
+    std::optional<std::filesystem::path> dir;
+    if (const auto d = parsed.Get("data-dir")) dir = std::filesystem::path(*d);
+    std::optional<BirthCalendars> calendars = LoadBirthCalendars(dir, error);
+    if (!calendars) {
+        io.err << kCommand << ": " << error << '\n';
+        return 2;
+    }
+    BirthResolver resolver(std::move(*calendars));
+    if (parsed.Has("batch")) {
+        if (parsed.Has("format")) return UsageError(kCommand, "--batch always writes json; --format is not allowed", io);
+        return RunBatchBirth(resolver, texts, given, io);
+    }
+
+    const std::optional<BirthRequest> request = MakeBirthRequest(texts, error);
+    if (!request) return UsageError(kCommand, error, io);
+    const std::optional<BirthResult> result = resolver.Resolve(*request, error);
+    if (!result) {
+        io.err << kCommand << ": " << error << '\n';
+        return 2;
+    }
+    if (format == "json") {
+        std::string out;
+        AppendBirthJson(out, *result, request->hourBasis);
+        io.out << out << '\n';
+    } else {
+        WriteText(*result, request->hourBasis, io.out);
+    }
+    return 0;
+}
+
+}  // namespace orvan::cli
