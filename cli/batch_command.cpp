@@ -6,11 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "chart/chart_sheet.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
+#include "cli/layers_view.h"
 #include "cli/options.h"
 
 namespace orvan::cli {
@@ -19,9 +21,14 @@ namespace {
 
 constexpr std::string_view kCommand = "orvan-cli batch";
 
-constexpr std::array<OptionDef, 1> kOptions{{
+constexpr std::array<OptionDef, 1> kBatchOptions{{
     {"carry-sheet", "", "keep one sheet across the lines, as the window does"},
 }};
+const std::vector<OptionDef> kOptions = [] {
+    std::vector<OptionDef> all(kBatchOptions.begin(), kBatchOptions.end());
+    all.insert(all.end(), kLayerOptions.begin(), kLayerOptions.end());
+    return all;
+}();
 
 constexpr std::string_view kAbout =
     "Usage: orvan-cli batch [OPTIONS] < input.jsonl\n"
@@ -123,6 +130,10 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
     if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
         return *status;
     const bool carrySheet = parsed.Has("carry-sheet");
+    LayerRequest layerRequest;
+    if (const std::optional<std::string> problem = ReadLayerRequest(parsed, layerRequest))
+        return UsageError(kCommand, *problem, io);
+    reading::Layers layers;
 
     const ChartInput initial;
     ChartInput input;
@@ -148,10 +159,21 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
             InputReader reader(input, reason);
             ok = Json::sax_parse(line, &reader);
         }
+        if (ok && layerRequest.on) {
+            if (const std::optional<std::string> problem = BirthYearProblem(input, layerRequest.extra)) {
+                ok = false;
+                reason = *problem;
+            }
+        }
         if (ok) {
             if (!carrySheet) sheet.Reset();
             const ChartResult result = BuildChart(input, sheet);
-            AppendChartJson(out, result, sheet);
+            if (layerRequest.on) {
+                reading::ReadLayers(input, sheet, layerRequest.extra, layers);
+                AppendChartJsonWithLayers(out, result, sheet, &layers);
+            } else {
+                AppendChartJson(out, result, sheet);
+            }
         } else {
             anyBad = true;
             AppendErrorJson(out, lineNumber, reason);

@@ -2,6 +2,7 @@
 // replaced, as the square chart in text, or as the JSON object batch writes.
 
 #include <array>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "cli/chart_json.h"
 #include "cli/chart_svg.h"
 #include "cli/chart_text.h"
+#include "cli/layers_view.h"
+#include "reading/spelling.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 
@@ -32,7 +35,7 @@ constexpr std::array<FieldOption, 7> kFieldOptions{{
     {"hour",   &ChartInput::hour},
 }};
 
-constexpr std::array<OptionDef, 9> kOptions{{
+constexpr std::array<OptionDef, 9> kChartOptions{{
     {"name",    "N",    "the person's name (no rule reads it; default empty)"},
     {"sex",     "X",    "\"Nam\" or \"Nu\" (default Nam; any text but Nam counts as Nu)"},
     {"day",     "D",    "lunar day, \"1\" to \"30\" (default 1)"},
@@ -44,6 +47,11 @@ constexpr std::array<OptionDef, 9> kOptions{{
     {"unicode", "",     "show the chart texts in Vietnamese letters instead of VIQR"},
 }};
 // clang-format on
+const std::vector<OptionDef> kOptions = [] {
+    std::vector<OptionDef> all(kChartOptions.begin(), kChartOptions.end());
+    all.insert(all.end(), kLayerOptions.begin(), kLayerOptions.end());
+    return all;
+}();
 
 constexpr std::string_view kAbout =
     "Usage: orvan-cli chart [OPTIONS]\n"
@@ -79,15 +87,35 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
         }
     }
     const bool unicode = parsed.Has("unicode");
-    const TextConverter convert = unicode ? &ViqrToUnicode : nullptr;
+    LayerRequest layers;
+    if (const std::optional<std::string> problem = ReadLayerRequest(parsed, layers))
+        return UsageError(kCommand, *problem, io);
+    // The layer view spells as a Vietnamese reader writes; the classic view stays as it was.
+    const TextConverter convert = !unicode ? nullptr : layers.on ? &reading::ToVietnamese : &ViqrToUnicode;
 
     ChartInput input;
     for (const FieldOption& f : kFieldOptions)
         if (const auto value = parsed.Get(f.option)) input.*f.field = std::string(*value);
 
+    if (const std::optional<std::string> problem = BirthYearProblem(input, layers.extra))
+        return UsageError(kCommand, *problem, io);
+
     ChartSheet sheet;
     const ChartResult result = BuildChart(input, sheet);
-    if (format == Format::Json) {
+    if (layers.on) {
+        reading::Layers read;
+        reading::ReadLayers(input, sheet, layers.extra, read);
+        std::string out;
+        if (format == Format::Json) {
+            AppendChartJsonWithLayers(out, result, sheet, &read, convert);
+            out += '\n';
+        } else if (result == ChartResult::Accepted) {
+            const ChartExtras extras = LayerExtras(read, sheet, convert);
+            out = format == Format::Svg ? RenderChartSvg(sheet, input, convert, &extras)
+                                        : RenderChartText(sheet, input, convert, &extras);
+        }
+        io.out << out;
+    } else if (format == Format::Json) {
         std::string line;
         AppendChartJson(line, result, sheet, convert);
         io.out << line << '\n';
