@@ -38,11 +38,12 @@ void AppendDecadeLimits(const ChartInput&, ChartSheet& sheet, ChartState& state)
 }
 
 int DecadeStartIn(const PalaceBox& palace) {
-    for (const PalaceLine& line : palace.Lines())
+    for (const PalaceLine& line : palace.Lines()) {
+        if (line.lead != kDecadeColumn || line.trail != 0) continue;
         for (const auto& numbers : kDecades)
             for (const std::string_view number : numbers)
-                if (line.lead == kDecadeColumn && line.trail == 0 && line.text == number)
-                    return ParseNumber(number);
+                if (line.text == number) return ParseNumber(number);
+    }
     return 0;
 }
 

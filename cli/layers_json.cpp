@@ -84,9 +84,7 @@ void AppendBrightness(std::string& out, const Layers& layers) {
             out += rated.key;
             out += R"(","level":")";
             out += LevelLetter(rated.level);
-            out += R"(","line":)";
-            AppendNumber(out, static_cast<long long>(rated.line));
-            out += '}';
+            out += R"("})";
         }
         out += ']';
     }

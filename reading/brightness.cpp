@@ -3,6 +3,7 @@
 // Rates the star lines of a finished sheet: each line whose text names a star that the
 // chosen table rates gets that star's level in the palace's branch. Reads the sheet only.
 
+#include <algorithm>
 #include <array>
 
 #include "reading/star_keys.h"
@@ -208,12 +209,26 @@ std::optional<BrightnessTable> FindBrightnessTable(std::string_view name) {
 
 std::string_view NameOf(BrightnessTable table) { return DefOf(table).info.name; }
 
+std::vector<std::string_view> RatedStarKeys(BrightnessTable table) {
+    std::vector<std::string_view> keys;
+    const TableDef& def = DefOf(table);
+    for (const std::span<const StarRow> rows : {def.rows, def.fallback})
+        for (const StarRow& row : rows)
+            if (Rated(row) && std::find(keys.begin(), keys.end(), row.key) == keys.end()) keys.push_back(row.key);
+    return keys;
+}
+
 Level LevelOf(BrightnessTable table, std::string_view starKey, Branch branch) {
     const StarRow* row = RowOf(DefOf(table), starKey);
     return row == nullptr ? Level::None : row->cells[static_cast<std::size_t>(Value(branch))];
 }
 
 void RateSheet(const ChartSheet& sheet, BrightnessTable table, SheetRatings& out) {
+    RatingCache cache;
+    RateSheet(sheet, table, out, cache);
+}
+
+void RateSheet(const ChartSheet& sheet, BrightnessTable table, SheetRatings& out, RatingCache& cache) {
     const RowsByText& rows = RowsByTextOf(table);
     const std::span<const StarKeyRow> stars = StarKeyRows();
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
@@ -222,11 +237,14 @@ void RateSheet(const ChartSheet& sheet, BrightnessTable table, SheetRatings& out
         const std::size_t branch = static_cast<std::size_t>(Value(BranchAt(pos)));
         const std::span<const PalaceLine> lines = sheet.Palace(pos).Lines();
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const int index = StarKeyIndex(lines[i].text);
-            if (index < 0) continue;
-            const StarRow* row = rows[static_cast<std::size_t>(index)];
+            const std::string_view text = lines[i].text;
+            RatingCache::Entry& slot = cache.SlotFor(text);
+            if (slot.data != text.data() || slot.size != text.size() || slot.data == nullptr)
+                slot = {text.data(), text.size(), StarKeyIndex(text)};
+            if (slot.row < 0) continue;
+            const StarRow* row = rows[static_cast<std::size_t>(slot.row)];
             if (row == nullptr || row->cells[branch] == Level::None) continue;
-            rated.push_back({i, stars[static_cast<std::size_t>(index)].key, row->cells[branch]});
+            rated.push_back({i, stars[static_cast<std::size_t>(slot.row)].key, row->cells[branch]});
         }
     }
 }

@@ -101,8 +101,12 @@ KeyedText YinYangHarmony(Stem year, Branch lifePalace) {
 
 void ReadCentre(const ChartInput& input, const ChartSheet& sheet, const LayerInput& extra,
                 CentreLayer& out) {
+    ReadCentre(input, ReadInputFacts(input), sheet, extra, out);
+}
+
+void ReadCentre(const ChartInput& input, const InputFacts& facts, const ChartSheet& sheet,
+                const LayerInput& extra, CentreLayer& out) {
     out = CentreLayer{};
-    const InputFacts facts = ReadInputFacts(input);
     if (extra.solarDate && IsValidSolarDate(*extra.solarDate)) out.solarDate = extra.solarDate;
     if (extra.clockTime && IsValidClockTime(*extra.clockTime)) out.clockTime = extra.clockTime;
     out.lunarDay = InRange(ParseNumber(input.lunarDay), 1, 30);

@@ -36,6 +36,9 @@ struct CentreLayer {
 
 void ReadCentre(const ChartInput& input, const ChartSheet& sheet, const LayerInput& extra,
                 CentreLayer& out);
+// The same with the input's texts already parsed.
+void ReadCentre(const ChartInput& input, const InputFacts& facts, const ChartSheet& sheet,
+                const LayerInput& extra, CentreLayer& out);
 
 // The texts the centre can show, for the spelling table's checks.
 KeyedText LordOfLife(Branch lifePalace);

@@ -3,11 +3,12 @@
 namespace orvan::reading {
 
 void ReadLayers(const ChartInput& input, const ChartSheet& sheet, const LayerInput& extra, Layers& out) {
-    out.palaceStems = PalaceStems(input);
+    const InputFacts facts = ReadInputFacts(input);
+    out.palaceStems = PalaceStems(facts);
     out.brightnessTable = extra.brightness;
-    RateSheet(sheet, extra.brightness, out.brightness);
-    ReadCentre(input, sheet, extra, out.centre);
-    ReadViewingYear(input, sheet, extra, out.viewingYear);
+    RateSheet(sheet, extra.brightness, out.brightness, out.ratingCache);
+    ReadCentre(input, facts, sheet, extra, out.centre);
+    ReadViewingYear(facts, sheet, extra, out.viewingYear);
 }
 
 bool BirthYearContradicts(const ChartInput& input, int birthYear) {

@@ -20,6 +20,7 @@ struct Layers {
     SheetRatings brightness;
     CentreLayer centre;
     ViewingYearLayer viewingYear;
+    RatingCache ratingCache;  // kept from chart to chart; shows nothing
 };
 
 // Fills `out`, reusing its lists' capacity, so a caller charting many people allocates

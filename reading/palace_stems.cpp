@@ -40,8 +40,10 @@ std::optional<Stem> MonthStem(Stem year, int month) {
 // RingPos 1 is Dan, and the ring runs clockwise as the months do.
 Stem PalaceStem(Stem year, RingPos pos) { return StemAfter(MonthOneStem(year), pos - 1); }
 
-std::optional<PalaceStemList> PalaceStems(const ChartInput& input) {
-    const std::optional<Stem> year = FindStem(input.yearStem);
+std::optional<PalaceStemList> PalaceStems(const ChartInput& input) { return PalaceStems(ReadInputFacts(input)); }
+
+std::optional<PalaceStemList> PalaceStems(const InputFacts& facts) {
+    const std::optional<Stem> year = facts.stem;
     if (!year) return std::nullopt;
     PalaceStemList stems{};
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) stems[static_cast<std::size_t>(pos - 1)] = PalaceStem(*year, pos);

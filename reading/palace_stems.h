@@ -17,5 +17,6 @@ Stem PalaceStem(Stem year, RingPos pos);
 // The twelve stems by RingPos - 1, nothing when the year stem is no stem name.
 using PalaceStemList = std::array<Stem, kPalaceCount>;
 std::optional<PalaceStemList> PalaceStems(const ChartInput& input);
+std::optional<PalaceStemList> PalaceStems(const InputFacts& facts);
 
 }  // namespace orvan::reading

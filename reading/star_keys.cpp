@@ -159,13 +159,19 @@ constexpr SlotTable kSlotTable = [] {
 
 std::span<const StarKeyRow> StarKeyRows() { return kStarKeys; }
 
-int StarKeyIndex(std::string_view engineText) {
+namespace {
+
+int LookUp(std::string_view engineText) {
     for (std::size_t s = Hash(engineText) % kSlots; kSlotTable[s] != 0; s = (s + 1) % kSlots) {
         const std::size_t row = kSlotTable[s] - 1u;
         if (kStarKeys[row].text == engineText) return static_cast<int>(row);
     }
     return -1;
 }
+
+}  // namespace
+
+int StarKeyIndex(std::string_view engineText) { return LookUp(engineText); }
 
 std::string_view StarKeyOf(std::string_view engineText) {
     const int row = StarKeyIndex(engineText);

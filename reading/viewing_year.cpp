@@ -63,9 +63,8 @@ RingPos FlowingPos(const FlowingRow& row, const Pillar& year, ChartDirection dir
 
 bool IsHourStar(Carrier c) { return c == Carrier::VanXuong || c == Carrier::VanKhuc; }
 
-void ReadMarks(const ChartInput& input, const ChartSheet& sheet, Stem stem, std::vector<YearMark>& out) {
+void ReadMarks(const InputFacts& facts, const ChartSheet& sheet, Stem stem, std::vector<YearMark>& out) {
     out.clear();
-    const InputFacts facts = ReadInputFacts(input);
     const RingPos emperor = EmperorPosIn(sheet);
     const std::array<Carrier, 4> carriers = TransformationCarriers(stem);
     for (std::size_t m = 0; m < carriers.size(); ++m) {
@@ -107,6 +106,11 @@ std::optional<int> LunarAge(int birthYear, int viewingYear) {
 
 void ReadViewingYear(const ChartInput& input, const ChartSheet& sheet, const LayerInput& extra,
                      ViewingYearLayer& out) {
+    ReadViewingYear(ReadInputFacts(input), sheet, extra, out);
+}
+
+void ReadViewingYear(const InputFacts& facts, const ChartSheet& sheet, const LayerInput& extra,
+                     ViewingYearLayer& out) {
     out.year = extra.viewingYear;
     out.pillar = YearPillarOf(extra.viewingYear);
     out.age = extra.birthYear ? LunarAge(*extra.birthYear, extra.viewingYear) : std::nullopt;
@@ -118,7 +122,7 @@ void ReadViewingYear(const ChartInput& input, const ChartSheet& sheet, const Lay
         const FlowingRow& row = kFlowingStars[i];
         out.stars[i] = {row.key, row.text, FlowingPos(row, out.pillar, direction)};
     }
-    ReadMarks(input, sheet, out.pillar.stem, out.marks);
+    ReadMarks(facts, sheet, out.pillar.stem, out.marks);
 }
 
 std::vector<std::string_view> ViewingYearTexts() {

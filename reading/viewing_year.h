@@ -45,6 +45,9 @@ struct ViewingYearLayer {
 
 void ReadViewingYear(const ChartInput& input, const ChartSheet& sheet, const LayerInput& extra,
                      ViewingYearLayer& out);
+// The same with the input's texts already parsed.
+void ReadViewingYear(const InputFacts& facts, const ChartSheet& sheet, const LayerInput& extra,
+                     ViewingYearLayer& out);
 
 // The lunar age in `viewingYear` of a person born in lunar year `birthYear`; nothing before
 // the birth year.
