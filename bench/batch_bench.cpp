@@ -1,5 +1,6 @@
 // orvan-cli batch throughput: JSON Lines of the fixed input set into a stream that
-// drops its bytes; goal: at least 50,000 charts per second on one core.
+// drops its bytes; goals: at least 50,000 charts per second on one core, and 100,000 with
+// the reading layers (--layers).
 
 #include <benchmark/benchmark.h>
 
@@ -56,7 +57,10 @@ void RunBatchBench(benchmark::State& state, std::vector<std::string_view> args) 
 
 void BM_BatchFreshSheet(benchmark::State& state) { RunBatchBench(state, {}); }
 void BM_BatchCarrySheet(benchmark::State& state) { RunBatchBench(state, {"--carry-sheet"}); }
+// The layers for a fixed viewing year, so that runs in different years measure the same work.
+void BM_BatchLayers(benchmark::State& state) { RunBatchBench(state, {"--layers", "--viewing-year", "2024"}); }
 BENCHMARK(BM_BatchFreshSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchCarrySheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -104,9 +104,11 @@ void PlaceBranchGroupStars(const ChartInput& input, ChartSheet& sheet, ChartStat
     const TriadRow& triad = GroupOf(kTriadByYear, *year);
     sheet.Palace(triad.kiepSat).Append(kKiepSat);
     sheet.Palace(triad.daoHoa).Append(kDaoHoa);
-    sheet.Palace(triad.thienMa).Append(kThienMa);
+    sheet.Palace(ThienMaPos(*year)).Append(kThienMa);
     sheet.Palace(triad.hoaCai).Append(kHoaCai);
     PlaceFireAndBell(triad, sheet, state);
 }
+
+RingPos ThienMaPos(Branch year) { return PosOf(GroupOf(kTriadByYear, year).thienMa); }
 
 }  // namespace orvan

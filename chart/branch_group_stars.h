@@ -8,4 +8,7 @@ namespace orvan {
 // Step 17: reads yearBranch, direction and hourNumber.
 void PlaceBranchGroupStars(const ChartInput& input, ChartSheet& sheet, ChartState& state);
 
+// Where the step puts Thien Ma for a year branch (the viewing year's, for a reader).
+RingPos ThienMaPos(Branch year);
+
 }  // namespace orvan

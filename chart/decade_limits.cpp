@@ -37,4 +37,14 @@ void AppendDecadeLimits(const ChartInput&, ChartSheet& sheet, ChartState& state)
             .Append({kDecadeColumn, numbers[static_cast<std::size_t>(k)], 0});
 }
 
+int DecadeStartIn(const PalaceBox& palace) {
+    for (const PalaceLine& line : palace.Lines()) {
+        if (line.lead != kDecadeColumn || line.trail != 0) continue;
+        for (const auto& numbers : kDecades)
+            for (const std::string_view number : numbers)
+                if (line.text == number) return ParseNumber(number);
+    }
+    return 0;
+}
+
 }  // namespace orvan

@@ -158,4 +158,21 @@ void SetBureau(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
     }
 }
 
+int ElementOfDestinyText(std::string_view destinyElement) {
+    for (const ElementText& t : kElementTexts)
+        if (t.destinyElement == destinyElement) return t.code;
+    return 0;
+}
+
+int ElementOfBureauText(std::string_view bureau) {
+    for (const ElementText& t : kElementTexts)
+        if (t.bureau == bureau) return t.code;
+    // A second spelling stands for the code of its own cell of the bureau table.
+    for (const BureauSpelling& s : kBureauSpellings)
+        if (s.bureau == bureau)
+            for (const BureauRow& row : kBureauByStem)
+                if (row.a == s.a) return row.codes[static_cast<std::size_t>(s.column)];
+    return 0;
+}
+
 }  // namespace orvan

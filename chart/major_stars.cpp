@@ -320,4 +320,13 @@ int MajorStarRankInPalace(MajorStar star, RingPos emperorPos) {
     return p == nullptr ? 0 : p->rank;
 }
 
+RingPos EmperorPosIn(const ChartSheet& sheet) {
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        const PalaceLine emperor = ToPalaceLine(CellAt(*LayoutFor(pos), pos).lines[0]);
+        for (const PalaceLine& line : sheet.Palace(pos).Lines())
+            if (line == emperor) return pos;
+    }
+    return kNoPos;
+}
+
 }  // namespace orvan

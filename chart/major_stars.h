@@ -24,5 +24,8 @@ RingPos MajorStarPos(MajorStar star, RingPos emperorPos);
 // The star's place among the lines the layout gives its palace (0 = first), so a later
 // step can keep their order; TU* VI is always first in its palace.
 int MajorStarRankInPalace(MajorStar star, RingPos emperorPos);
+// The palace whose lines hold the emperor's own line, kNoPos when no palace does; for
+// readers of a finished sheet, which keeps no emperorPos.
+RingPos EmperorPosIn(const ChartSheet& sheet);
 
 }  // namespace orvan

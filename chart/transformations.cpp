@@ -23,13 +23,6 @@ inline constexpr std::size_t kTransformationCount = 4;
 constexpr std::array<std::string_view, kTransformationCount> kTransformationTexts{
     "Ho'a Lo^.c", "Ho'a Quye^`n", "Ho'a Khoa", "Ho'a Ky."};
 
-// The stars a mark can sit under: the fourteen major stars in MajorStar order, then the
-// month stars Ta Phu and Huu Bat and the hour stars Van Xuong and Van Khuc.
-enum class Carrier : std::uint8_t {
-    TuVi, ThienCo, ThaiDuong, VuKhuc, ThienDong, LiemTrinh,
-    ThienPhu, ThaiAm, ThamLang, CuMon, ThienTuong, ThienLuong, ThatSat, PhaQuan,
-    TaPhu, HuuBat, VanXuong, VanKhuc,
-};
 static_assert(static_cast<int>(Carrier::TuVi) == static_cast<int>(MajorStar::TuVi));
 static_assert(static_cast<int>(Carrier::LiemTrinh) == static_cast<int>(MajorStar::LiemTrinh));
 static_assert(static_cast<int>(Carrier::ThienPhu) == static_cast<int>(MajorStar::ThienPhu));
@@ -149,6 +142,21 @@ void AppendTransformations(const ChartInput& input, ChartSheet& sheet, ChartStat
     const StemRow& row = kStemTable[static_cast<std::size_t>(Value(*facts.stem))];
     AppendMajorMarks(*facts.stem, row, state.emperorPos, sheet);
     AppendMinorMarks(row, facts.hourNames, state, sheet);
+}
+
+std::array<Carrier, 4> TransformationCarriers(Stem stem) {
+    return kStemTable[static_cast<std::size_t>(Value(stem))];
+}
+
+RingPos CarrierPos(Carrier star, RingPos emperorPos, int lunarMonthNumber, int hourNumber) {
+    if (const std::optional<MajorStar> major = AsMajor(star)) return MajorStarPos(*major, emperorPos);
+    switch (star) {
+        case Carrier::TaPhu: return TaPhuPos(lunarMonthNumber);
+        case Carrier::HuuBat: return HuuBatPos(lunarMonthNumber);
+        case Carrier::VanXuong: return VanXuongPos(hourNumber);
+        case Carrier::VanKhuc: return VanKhucPos(hourNumber);
+        default: return kNoPos;
+    }
 }
 
 }  // namespace orvan

@@ -185,4 +185,16 @@ void PlaceYearBranchStars(const ChartInput& input, ChartSheet& sheet, ChartState
     AppendCounted(writer, *year, kAfterSmallLimits);
 }
 
+RingPos YearBranchStarPos(YearBranchStar star, Branch year) {
+    constexpr std::array<Star, 5> kAsked{Star::ThaiTue, Star::TangMon, Star::BachHo, Star::ThienKhoc,
+                                         Star::ThienHu};
+    const Star wanted = kAsked[static_cast<std::size_t>(star)];
+    for (const RingRow& ring : kThaiTueRing)
+        if (ring.star == wanted || ring.companion == wanted) return Move(PosOf(year), ring.steps);
+    for (const auto rows : {std::span<const CountedRow>(kBeforeSmallLimits), std::span<const CountedRow>(kAfterSmallLimits)})
+        for (const CountedRow& row : rows)
+            if (row.star == wanted) return Move(PosOf(row.from), -Value(year));
+    return kNoPos;
+}
+
 }  // namespace orvan

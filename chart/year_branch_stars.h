@@ -8,4 +8,9 @@ namespace orvan {
 // Step 12: appends 22 lines for a known branch, writes the small limits, sets yearBranchNumber.
 void PlaceYearBranchStars(const ChartInput& input, ChartSheet& sheet, ChartState& state);
 
+// The stars of this step that the viewing year moves, and where the step puts each for a
+// year branch (the viewing year's branch, for a reader).
+enum class YearBranchStar : std::uint8_t { ThaiTue, TangMon, BachHo, ThienKhoc, ThienHu };
+RingPos YearBranchStarPos(YearBranchStar star, Branch year);
+
 }  // namespace orvan

@@ -100,16 +100,20 @@ void PlaceYearStemStars(const ChartInput& input, ChartSheet& sheet, ChartState& 
     const std::optional<Stem> stem = FactsOf(input, state).stem;
     if (!stem) return;
     const StemRow& row = kStemTable[static_cast<std::size_t>(Value(*stem))];
-    const RingPos locTon = PosOf(row.locTon);
+    const RingPos locTon = LocTonPos(*stem);
     const int d = Sign(state.direction);
 
     AppendBacSiRing(sheet, locTon, d);
-    Append(sheet, Move(locTon, d), kKinhDuong);
-    Append(sheet, Move(locTon, -d), kDaLa);
+    Append(sheet, KinhDuongPos(*stem, state.direction), kKinhDuong);
+    Append(sheet, DaLaPos(*stem, state.direction), kDaLa);
     Append(sheet, locTon, kBacSi);
     Append(sheet, row.quocAn, kQuocAn);
     Append(sheet, row.duongPhu, *stem == Stem::Giap ? kDuongPhuGiap : kDuongPhu);
     for (std::size_t i = 0; i < kLookedUp.size(); ++i) Append(sheet, row.lookedUp[i], kLookedUp[i]);
 }
+
+RingPos LocTonPos(Stem stem) { return PosOf(kStemTable[static_cast<std::size_t>(Value(stem))].locTon); }
+RingPos KinhDuongPos(Stem stem, ChartDirection direction) { return Move(LocTonPos(stem), Sign(direction)); }
+RingPos DaLaPos(Stem stem, ChartDirection direction) { return Move(LocTonPos(stem), -Sign(direction)); }
 
 }  // namespace orvan

@@ -8,4 +8,10 @@ namespace orvan {
 // Step 13: 24 lines for a known stem, none otherwise.
 void PlaceYearStemStars(const ChartInput& input, ChartSheet& sheet, ChartState& state);
 
+// Where the step puts Loc Ton and its two neighbours for a stem (the viewing year's, for a
+// reader); Kinh Duong and Da La change sides with the chart direction.
+RingPos LocTonPos(Stem stem);
+RingPos KinhDuongPos(Stem stem, ChartDirection direction);
+RingPos DaLaPos(Stem stem, ChartDirection direction);
+
 }  // namespace orvan

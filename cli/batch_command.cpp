@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "chart/chart_sheet.h"
 #include "chart/input_names.h"
@@ -13,6 +14,7 @@
 #include "cli/chart_json.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
+#include "cli/layers_view.h"
 #include "cli/options.h"
 
 namespace orvan::cli {
@@ -21,10 +23,15 @@ namespace {
 
 constexpr std::string_view kCommand = "orvan-cli batch";
 
-constexpr std::array<OptionDef, 2> kOptions{{
+constexpr std::array<OptionDef, 2> kBatchOptions{{
     {"carry-sheet", "", "keep one sheet across the lines, as the window does"},
     {"strict", "", "check the fields as 'orvan-cli chart' does; a refused field is a bad line"},
 }};
+const std::vector<OptionDef> kOptions = [] {
+    std::vector<OptionDef> all(kBatchOptions.begin(), kBatchOptions.end());
+    all.insert(all.end(), kLayerOptions.begin(), kLayerOptions.end());
+    return all;
+}();
 
 constexpr std::string_view kAbout =
     "Usage: orvan-cli batch [OPTIONS] < input.jsonl\n"
@@ -168,6 +175,10 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
         return *status;
     const bool carrySheet = parsed.Has("carry-sheet");
     const bool strict = parsed.Has("strict");
+    LayerRequest layerRequest;
+    if (const std::optional<std::string> problem = ReadLayerRequest(parsed, layerRequest))
+        return UsageError(kCommand, *problem, io);
+    reading::Layers layers;
 
     const ChartInput initial;
     ChartInput input;
@@ -194,10 +205,21 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
                 reason = std::move(problem->reason);
             }
         }
+        if (ok && layerRequest.on) {
+            if (const std::optional<std::string> problem = BirthYearProblem(input, layerRequest.extra)) {
+                ok = false;
+                reason = *problem;
+            }
+        }
         if (ok) {
             if (!carrySheet) sheet.Reset();
             const ChartResult result = BuildChart(input, sheet);
-            AppendChartJson(out, result, sheet);
+            if (layerRequest.on) {
+                reading::ReadLayers(input, sheet, layerRequest.extra, layers);
+                AppendChartJsonWithLayers(out, result, sheet, &layers);
+            } else {
+                AppendChartJson(out, result, sheet);
+            }
         } else {
             anyBad = true;
             AppendErrorJson(out, run.Number(), reason);

@@ -13,6 +13,8 @@
 #include "cli/chart_json.h"
 #include "cli/chart_svg.h"
 #include "cli/chart_text.h"
+#include "cli/layers_view.h"
+#include "reading/spelling.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 
@@ -35,7 +37,7 @@ constexpr std::array<FieldOption, 7> kFieldOptions{{
     {"hour",   &ChartInput::hour},
 }};
 
-constexpr std::array<OptionDef, 10> kOptions{{
+constexpr std::array<OptionDef, 10> kChartOptions{{
     {"name",    "N",    "the person's name (no rule reads it; default empty)"},
     {"sex",     "X",    "\"Nam\" or \"Nu\" (default Nam)"},
     {"day",     "D",    "lunar day, \"1\" to \"30\" (default 1)"},
@@ -48,6 +50,11 @@ constexpr std::array<OptionDef, 10> kOptions{{
     {"allow-partial", "", "chart the texts exactly as typed, with no check"},
 }};
 // clang-format on
+const std::vector<OptionDef> kOptions = [] {
+    std::vector<OptionDef> all(kChartOptions.begin(), kChartOptions.end());
+    all.insert(all.end(), kLayerOptions.begin(), kLayerOptions.end());
+    return all;
+}();
 
 constexpr std::string_view kAbout =
     "Usage: orvan-cli chart [OPTIONS]\n"
@@ -102,7 +109,11 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
         }
     }
     const bool unicode = parsed.Has("unicode");
-    const TextConverter convert = unicode ? &ViqrToUnicode : nullptr;
+    LayerRequest layers;
+    if (const std::optional<std::string> problem = ReadLayerRequest(parsed, layers))
+        return UsageError(kCommand, *problem, io);
+    // The layer view spells as a Vietnamese reader writes; the classic view stays as it was.
+    const TextConverter convert = !unicode ? nullptr : layers.on ? &reading::ToVietnamese : &ViqrToUnicode;
 
     ChartInput input;
     input.hour = kHourItems[0];
@@ -116,9 +127,25 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
         }
     }
 
+    if (const std::optional<std::string> problem = BirthYearProblem(input, layers.extra))
+        return UsageError(kCommand, *problem, io);
+
     ChartSheet sheet;
     const ChartResult result = BuildChart(input, sheet);
-    if (format == Format::Json) {
+    if (layers.on) {
+        reading::Layers read;
+        reading::ReadLayers(input, sheet, layers.extra, read);
+        std::string out;
+        if (format == Format::Json) {
+            AppendChartJsonWithLayers(out, result, sheet, &read, convert);
+            out += '\n';
+        } else if (result == ChartResult::Accepted) {
+            const ChartExtras extras = LayerExtras(read, sheet, convert);
+            out = format == Format::Svg ? RenderChartSvg(sheet, input, convert, &extras)
+                                        : RenderChartText(sheet, input, convert, &extras);
+        }
+        io.out << out;
+    } else if (format == Format::Json) {
         std::string line;
         AppendChartJson(line, result, sheet, convert);
         io.out << line << '\n';

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "chart/viqr_unicode.h"
+#include "cli/chart_text.h"
 
 namespace orvan::cli {
 namespace {
@@ -55,6 +57,12 @@ constexpr std::string_view kStyle =
     ".limit{fill:#036;text-anchor:end}"
     ".centre text{font-size:14px}"
     ".centre .caption{fill:#555}";
+// Only a chart with layers carries these, so one without stays as it was.
+constexpr std::string_view kLayerStyle =
+    ".level{fill:#a40}"
+    ".flowing{fill:#06c}"
+    ".mark{fill:#080}"
+    ".heading{fill:#777}";
 
 void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
 
@@ -112,12 +120,16 @@ void AppendXmlText(std::string& out, std::string_view text) {
 
 class SvgWriter {
 public:
-    SvgWriter(const ChartSheet& sheet, const ChartInput& input, bool unicode)
-        : sheet_(sheet), input_(input), unicode_(unicode) {
+    SvgWriter(const ChartSheet& sheet, const ChartInput& input, TextConverter convert,
+              const ChartExtras* extras)
+        : sheet_(sheet), input_(input), convert_(convert), extras_(extras) {
         std::size_t columns = kMinColumns, lines = kMinLines;
-        for (const PalaceBox& box : sheet.palaces) {
-            lines = std::max(lines, box.Size());
-            for (const PalaceLine& line : box.Lines()) columns = std::max(columns, line.Length());
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            const PalaceBox& box = sheet.Palace(pos);
+            const PalaceExtras* more = ExtrasOf(pos);
+            lines = std::max(lines, box.Size() + (more != nullptr ? more->moreLines.size() : 0));
+            for (std::size_t i = 0; i < box.Size(); ++i)
+                columns = std::max(columns, box[i].Length() + SuffixColumns(more, i));
         }
         cellWidth_ = 2 * kPad + static_cast<int>(columns) * kAdvance;
         cellHeight_ = 2 * kPad + static_cast<int>(lines + 1) * kLineHeight;  // + footer line
@@ -132,6 +144,7 @@ public:
                 "\" height=\"" + height + "\" viewBox=\"-1 -1 " + width + " " + height + "\">\n";
         out_ += "<style>";
         out_ += kStyle;
+        if (extras_ != nullptr) out_ += kLayerStyle;
         out_ += "</style>\n";
         for (RingPos pos = 1; pos <= kPalaceCount; ++pos) WritePalace(pos);
         WriteCentre();
@@ -150,14 +163,28 @@ private:
         out_ += "\">\n";
         Rect(left, top, cellWidth_, cellHeight_);
         int y = top + kPad + kLineHeight;
-        for (const PalaceLine& line : sheet_.Palace(pos).Lines()) {
+        const PalaceExtras* more = ExtrasOf(pos);
+        const std::span<const PalaceLine> lines = sheet_.Palace(pos).Lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const PalaceLine& line = lines[i];
             std::string text(line.text);
             text.append(line.trail, ' ');
             Text("", left + kPad + line.lead * kAdvance, y, text);
+            if (SuffixColumns(more, i) != 0) {
+                const std::size_t shown = line.lead + DisplayWidth(Shown(line.text)) + line.trail;
+                Shown("level", left + kPad + static_cast<int>(shown) * kAdvance, y, more->lineSuffixes[i]);
+            }
             y += kLineHeight;
         }
+        if (more != nullptr)
+            for (const ExtraLine& extra : more->moreLines) {
+                Shown(extra.kind, left + kPad, y, extra.text);
+                y += kLineHeight;
+            }
         const int footer = top + cellHeight_ - kPad;
         Text("branch", left + kPad, footer, branch);
+        if (more != nullptr && !more->heading.empty())
+            Shown("heading", left + kPad + static_cast<int>(branch.size() + 1) * kAdvance, footer, more->heading);
         Text("limit", left + cellWidth_ - kPad, footer, sheet_.SmallLimit(pos));
         out_ += "</g>\n";
     }
@@ -188,6 +215,11 @@ private:
             if (!row.value.empty()) Text("", left + kCentreValueOffset, y, row.value);
             y += kCentreLineHeight;
         }
+        if (extras_ != nullptr)
+            for (const std::string& line : extras_->centreLines) {
+                Shown("", left, y, line);
+                y += kCentreLineHeight;
+            }
         out_ += "</g>\n";
     }
 
@@ -205,13 +237,36 @@ private:
             out_ += "\"";
         }
         out_ += " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\">";
-        AppendXmlText(out_, unicode_ ? ViqrToUnicode(text) : std::string(text));
+        AppendXmlText(out_, Shown(text));
         out_ += "</text>\n";
+    }
+
+    // A text that is already in its display form.
+    void Shown(std::string_view cls, int x, int y, std::string_view text) {
+        const TextConverter saved = convert_;
+        convert_ = nullptr;
+        Text(cls, x, y, text);
+        convert_ = saved;
+    }
+
+    std::string Shown(std::string_view text) const {
+        return convert_ != nullptr ? convert_(text) : std::string(text);
+    }
+
+    const PalaceExtras* ExtrasOf(RingPos pos) const {
+        return extras_ != nullptr ? &extras_->palaces[static_cast<std::size_t>(pos - 1)] : nullptr;
+    }
+
+    // Columns the suffix of line i takes, with the space before it; 0 for none.
+    static std::size_t SuffixColumns(const PalaceExtras* more, std::size_t i) {
+        if (more == nullptr || i >= more->lineSuffixes.size() || more->lineSuffixes[i].empty()) return 0;
+        return DisplayWidth(more->lineSuffixes[i]);
     }
 
     const ChartSheet& sheet_;
     const ChartInput& input_;
-    const bool unicode_;
+    TextConverter convert_;
+    const ChartExtras* extras_;
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     std::string out_;
@@ -220,7 +275,12 @@ private:
 }  // namespace
 
 std::string RenderChartSvg(const ChartSheet& sheet, const ChartInput& input, bool unicode) {
-    return SvgWriter(sheet, input, unicode).Write();
+    return SvgWriter(sheet, input, unicode ? &ViqrToUnicode : nullptr, nullptr).Write();
+}
+
+std::string RenderChartSvg(const ChartSheet& sheet, const ChartInput& input, TextConverter convert,
+                           const ChartExtras* extras) {
+    return SvgWriter(sheet, input, convert, extras).Write();
 }
 
 }  // namespace orvan::cli

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "chart/chart_sheet.h"
+#include "cli/chart_extras.h"
+#include "cli/chart_json.h"
 
 namespace orvan::cli {
 
@@ -15,5 +17,10 @@ namespace orvan::cli {
 // (control characters, broken UTF-8) are dropped or replaced, so the result is always
 // well-formed UTF-8 XML.
 std::string RenderChartSvg(const ChartSheet& sheet, const ChartInput& input, bool unicode);
+// The same with a converter of its own for the chart texts (nullptr for VIQR) and the layer
+// texts of `extras`, which are shown as given: suffixes as their own text after a line,
+// more lines styled by their kind.
+std::string RenderChartSvg(const ChartSheet& sheet, const ChartInput& input, TextConverter convert,
+                           const ChartExtras* extras);
 
 }  // namespace orvan::cli

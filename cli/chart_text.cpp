@@ -81,19 +81,23 @@ std::string Shown(std::string_view text, TextConverter convert) {
 
 using CellLines = std::vector<std::string>;
 
-CellLines PalaceLines(const PalaceBox& box, TextConverter convert) {
+CellLines PalaceLines(const PalaceBox& box, TextConverter convert, const PalaceExtras* extras) {
     CellLines lines;
     for (const PalaceLine& line : box.Lines()) {
         std::string shown(ScaledLead(line.lead), ' ');
         shown += Shown(line.text, convert);
+        if (extras != nullptr && lines.size() < extras->lineSuffixes.size())
+            shown += extras->lineSuffixes[lines.size()];
         lines.push_back(std::move(shown));
     }
+    if (extras != nullptr)
+        for (const ExtraLine& more : extras->moreLines) lines.push_back(Printable(more.text));
     return lines;
 }
 
 // The birth data, then the three centre texts, as the window labels them.
 CellLines CentreLines(const ChartSheet& sheet, const ChartInput& in, TextConverter convert,
-                      std::size_t width) {
+                      std::size_t width, const ChartExtras* extras) {
     auto label = [convert](std::string_view viqr) { return Shown(viqr, convert); };
     std::vector<std::string> lines = {
         label("Name: ") + in.name,
@@ -108,18 +112,26 @@ CellLines CentreLines(const ChartSheet& sheet, const ChartInput& in, TextConvert
     };
     CellLines out;
     out.push_back("");
+    if (extras != nullptr && !extras->centreLines.empty()) {
+        lines.push_back("");
+        lines.insert(lines.end(), extras->centreLines.begin(), extras->centreLines.end());
+    }
     for (std::string& line : lines) out.push_back(FitWidth(Printable("  " + line), width));
     return out;
 }
 
 // A top border segment: "-- Dan ---...--- Thin --", or plain dashes.
 std::string BorderSegment(RingPos pos, const ChartSheet& sheet, TextConverter convert,
-                          std::size_t width) {
+                          std::size_t width, const ChartExtras* extras) {
     std::string segment;
     if (pos == kNoPos) return std::string(width, '-');
     segment = "-- ";
     segment += Name(BranchAt(pos));
     segment += ' ';
+    if (extras != nullptr && !extras->palaces[static_cast<std::size_t>(pos - 1)].heading.empty()) {
+        segment += Printable(extras->palaces[static_cast<std::size_t>(pos - 1)].heading);
+        segment += ' ';
+    }
     std::string right;
     if (const std::string& limit = sheet.SmallLimit(pos); !limit.empty())
         right = " " + FitWidth(Printable(Shown(limit, convert)), width / 2) + " --";
@@ -145,16 +157,17 @@ std::size_t DisplayWidth(std::string_view text) {
 }
 
 std::string RenderChartText(const ChartSheet& sheet, const ChartInput& input,
-                            TextConverter convert) {
+                            TextConverter convert, const ChartExtras* extras) {
     std::array<CellLines, kPalaceCount> palaces;
     std::size_t width = kMinCellWidth;
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         CellLines& lines = palaces[static_cast<std::size_t>(pos - 1)] =
-            PalaceLines(sheet.Palace(pos), convert);
+            PalaceLines(sheet.Palace(pos), convert,
+                        extras != nullptr ? &extras->palaces[static_cast<std::size_t>(pos - 1)] : nullptr);
         for (const std::string& line : lines) width = std::max(width, DisplayWidth(line));
     }
     const std::size_t centreWidth = 2 * width + 1;
-    const CellLines centre = CentreLines(sheet, input, convert, centreWidth);
+    const CellLines centre = CentreLines(sheet, input, convert, centreWidth, extras);
 
     std::array<std::size_t, kGridSize> heights{};
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
@@ -191,7 +204,7 @@ std::string RenderChartText(const ChartSheet& sheet, const ChartInput& input,
             }
             if (column > 0 && !(row == 2 && column == 3)) border += '+';
             const RingPos pos = row < kGridSize ? PalaceAt(row, column) : kNoPos;
-            border += BorderSegment(pos, sheet, convert, width);
+            border += BorderSegment(pos, sheet, convert, width, extras);
         }
         finish(border);
         if (row == kGridSize) break;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "chart/chart_sheet.h"
+#include "cli/chart_extras.h"
 #include "cli/chart_json.h"
 
 namespace orvan::cli {
@@ -24,7 +25,9 @@ std::size_t DisplayWidth(std::string_view text);
 // the chart fits 160 columns. `convert`, when given, turns every shown text into the
 // form to display (for instance Vietnamese letters).
 inline constexpr std::size_t kMinCellWidth = 39;
+// `extras`, when given, adds the layer texts: headings in the top borders, suffixes after
+// lines, lines under each palace's own and lines under the centre's.
 std::string RenderChartText(const ChartSheet& sheet, const ChartInput& input,
-                            TextConverter convert = nullptr);
+                            TextConverter convert = nullptr, const ChartExtras* extras = nullptr);
 
 }  // namespace orvan::cli

@@ -76,5 +76,19 @@ TEST(Golden, Batch) {
     }
 }
 
+// The layers for a fixed viewing and birth year, as text and per batch line.
+TEST(Golden, Layers) {
+    const auto chart = RunCommand(RunChart, {"--layers", "--viewing-year", "2024", "--birth-year", "1984"});
+    EXPECT_EQ(chart.status, 0);
+    ExpectGolden("layers_chart.txt", chart.out);
+    const auto unicode = RunCommand(RunChart, {"--layers", "--viewing-year", "2024", "--unicode"});
+    EXPECT_EQ(unicode.status, 0);
+    ExpectGolden("layers_chart_unicode.txt", unicode.out);
+    const auto batch = RunCommand(RunBatch, {"--layers", "--viewing-year", "2024"},
+                                  ReadFile(kGoldenDir + "batch_input.jsonl"));
+    EXPECT_EQ(batch.status, 2);  // the input holds one bad line
+    ExpectGolden("batch_layers_output.jsonl", batch.out);
+}
+
 }  // namespace
 }  // namespace orvan::cli

@@ -1,0 +1,67 @@
+// The reading layers on arbitrary birth data and layer input: the sheet is never changed,
+// and the layer options of orvan-cli chart either work or give a usage error.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/layers_view.h"
+#include "fuzz/check.h"
+#include "fuzz/fuzz_input.h"
+#include "reading/layers.h"
+
+namespace {
+
+bool SameLines(const orvan::ChartSheet& a, const orvan::ChartSheet& b) {
+    for (std::size_t p = 0; p < a.palaces.size(); ++p) {
+        const auto x = a.palaces[p].Lines();
+        const auto y = b.palaces[p].Lines();
+        if (!std::equal(x.begin(), x.end(), y.begin(), y.end())) return false;
+    }
+    return a.yinYangLabel == b.yinYangLabel && a.destinyElement == b.destinyElement && a.bureau == b.bureau &&
+           a.smallLimits == b.smallLimits && a.lifePalacePos == b.lifePalacePos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    orvan::fuzz::FuzzInput fields(data, size);
+    orvan::ChartInput input;
+    for (std::string* field : {&input.sex, &input.lunarDay, &input.lunarMonth, &input.yearStem, &input.yearBranch,
+                               &input.hour})
+        *field = std::string(fields.Text());
+    orvan::reading::LayerInput extra;
+    extra.viewingYear = fields.Int();
+    if (const int birth = fields.Int(); birth % 2 == 0) extra.birthYear = birth / 2;
+    const int y = fields.Int(), m = fields.Int(), d = fields.Int();
+    if (y != 0) extra.solarDate = orvan::reading::SolarDate{y, m, d};
+    const int clock = fields.Int();
+    if (clock != 0) extra.clockTime = orvan::reading::ClockTime{clock / 100, clock % 100};
+    const int flags = fields.Int();
+    extra.dayPillarIsNextDay = (flags & 1) != 0;
+    extra.leapMonth = (flags & 2) != 0;
+    extra.brightness = static_cast<orvan::reading::BrightnessTable>((flags >> 2 & 0x7fff) % 4);
+
+    orvan::ChartSheet sheet, copy;
+    const orvan::ChartResult result = orvan::BuildChart(input, sheet);
+    orvan::BuildChart(input, copy);
+    orvan::reading::Layers layers;
+    orvan::reading::ReadLayers(input, sheet, extra, layers);
+    ORVAN_FUZZ_CHECK(SameLines(sheet, copy));
+    std::string json;
+    orvan::cli::AppendChartJsonWithLayers(json, result, sheet, &layers);
+    ORVAN_FUZZ_CHECK(!json.empty() && json.front() == '{' && json.back() == '}');
+    if (result == orvan::ChartResult::Accepted) orvan::cli::LayerExtras(layers, sheet, nullptr);
+
+    // The rest of the bytes as the layer options' values, as a user would type them.
+    const std::string viewing(fields.Text()), birth(fields.Text()), table(fields.Text());
+    const std::vector<std::string_view> args{"--format", "json", "--layers", "--viewing-year", viewing,
+                                             "--birth-year", birth, "--brightness", table};
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = orvan::cli::RunChart(args, {in, out, err});
+    ORVAN_FUZZ_CHECK(status == 0 || status == 2);
+    ORVAN_FUZZ_CHECK((status == 2) == !err.str().empty());
+    return 0;
+}

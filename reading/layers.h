@@ -1,0 +1,34 @@
+#pragma once
+// Every reading layer of one chart, drawn from the finished sheet and the input beside it;
+// the sheet is never written. A window, a page or the command line shows them as it likes:
+// each item carries a stable ASCII key and its VIQR display text, positions are RingPos.
+
+#include <optional>
+
+#include "chart/chart_sheet.h"
+#include "reading/brightness.h"
+#include "reading/centre.h"
+#include "reading/layer_input.h"
+#include "reading/palace_stems.h"
+#include "reading/viewing_year.h"
+
+namespace orvan::reading {
+
+struct Layers {
+    std::optional<PalaceStemList> palaceStems;  // nothing when the year stem is unknown
+    BrightnessTable brightnessTable = BrightnessTable::Vietnamese;
+    SheetRatings brightness;
+    CentreLayer centre;
+    ViewingYearLayer viewingYear;
+    RatingCache ratingCache;  // kept from chart to chart; shows nothing
+};
+
+// Fills `out`, reusing its lists' capacity, so a caller charting many people allocates
+// nothing per chart once the lists have grown.
+void ReadLayers(const ChartInput& input, const ChartSheet& sheet, const LayerInput& extra, Layers& out);
+
+// A birth year whose stem and branch are not the input's year: the two cannot both be the
+// person's. False when the input's year is no stem and branch pair.
+bool BirthYearContradicts(const ChartInput& input, int birthYear);
+
+}  // namespace orvan::reading

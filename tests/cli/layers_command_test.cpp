@@ -1,0 +1,68 @@
+// orvan-cli chart and batch with --layers: where the layers stand, and the options' errors.
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/cli_run.h"
+
+namespace orvan::cli {
+namespace {
+
+using clitest::RunCommand;
+
+TEST(LayersCommand, BadOptionsAreUsageErrors) {
+    struct Case { std::vector<std::string_view> args; std::string_view reason; };
+    const Case kCases[] = {
+        {{"--viewing-year", "2024"}, "option '--viewing-year' needs --layers"},
+        {{"--brightness", "vn"}, "option '--brightness' needs --layers"},
+        {{"--layers", "--viewing-year", "0"}, "viewing year '0' is not a year from 1 to 9999"},
+        {{"--layers", "--viewing-year", "2024x"}, "viewing year '2024x' is not a year"},
+        {{"--layers", "--birth-year", "-5"}, "birth year '-5' is not a year"},
+        {{"--layers", "--brightness", "VN"}, "unknown brightness table 'VN' (vn, vn-major, vn-web, cn-5)"},
+        {{"--layers", "--birth-year", "1985"}, "birth year 1985 is At Suu, not Giap Ti"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.reason);
+        const auto r = RunCommand(RunChart, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty());
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(RunCommand(RunBatch, {"--birth-year", "1984"}).status, 2);
+}
+
+TEST(LayersCommand, JsonCarriesLayersAfterPalaces) {
+    const auto r = RunCommand(RunChart, {"--format", "json", "--layers", "--viewing-year", "2024"});
+    EXPECT_EQ(r.status, 0);
+    const std::size_t palaces = r.out.find("\"palaces\":");
+    const std::size_t layers = r.out.find(",\"layers\":{\"palaceStems\":[\"Binh\",\"Dinh\"");
+    ASSERT_NE(layers, std::string::npos) << r.out;
+    EXPECT_LT(palaces, layers);
+    EXPECT_NE(r.out.find("\"age\":null"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 3), "}}\n");
+
+    const auto rejected = RunCommand(RunChart, {"--format", "json", "--layers", "--branch", "Suu"});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_NE(rejected.out.find(",\"layers\":null}"), std::string::npos) << rejected.out;
+}
+
+TEST(LayersCommand, BatchChecksEachLineBirthYear) {
+    const auto r = RunCommand(RunBatch, {"--layers", "--viewing-year", "2024", "--birth-year", "1984"},
+                              "{}\n{\"yearStem\":\"At\",\"yearBranch\":\"Suu\"}\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("\"age\":41"), std::string::npos);
+    EXPECT_NE(r.out.find("{\"error\":\"line 2: birth year 1984 is Giap Ti, not At Suu\"}"), std::string::npos) << r.out;
+}
+
+TEST(LayersCommand, PicturesShowTheLayers) {
+    const auto svg = RunCommand(RunChart, {"--format", "svg", "--layers", "--viewing-year", "2024", "--unicode"});
+    EXPECT_EQ(svg.status, 0);
+    EXPECT_NE(svg.out.find("class=\"flowing\""), std::string::npos);
+    EXPECT_NE(svg.out.find("class=\"level\""), std::string::npos);
+    EXPECT_NE(svg.out.find("L. Thái Tuế"), std::string::npos);
+    EXPECT_NE(svg.out.find("MỆNH"), std::string::npos);
+    const auto plain = RunCommand(RunChart, {"--format", "svg"});
+    EXPECT_EQ(plain.out.find(".flowing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvan::cli
