@@ -280,6 +280,7 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
     Seconds basisLocal = standardLocal;
     if (r.hourBasis == HourBasis::Clock) basis = &out.clock, basisLocal = clockLocal;
     if (r.hourBasis == HourBasis::Solar) basis = &out.solar, basisLocal = solarLocal;
+    out.basis = *basis;
     out.hourBranch = BranchOfHour(basis->hour);
     out.hour = HourItemText(out.hourBranch);
     if (r.explain) {
@@ -302,7 +303,7 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
     // The day: 23:00-23:59 may belong to the next one.
     auto day = static_cast<DayNumber>(FloorDiv(basisLocal, kDay) + kUnixEpochDay);
     if (basis->hour == 23) {
-        if (r.lateTi == LateTi::NextDay) ++day;
+        if (r.lateTi == LateTi::NextDay) ++day, out.nextDay = true;
         if (r.explain && r.lateTi == LateTi::NextDay)
             out.steps.push_back("23:00-23:59 counts as the next day: " + DayText(ToLocalTime(basisLocal + kDay)));
         if (r.explain && r.lateTi == LateTi::SameDay)

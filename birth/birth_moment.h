@@ -61,6 +61,8 @@ struct BirthResult {
     int calendarUtcOffset = 7;  // hours: the meridian of the calendar used, 7 or 8
     int clockOffsetMinutes = 0;  // what the clocks ran at
     LocalTime clock, standard, solar;
+    LocalTime basis;        // the one of the three that decided the hour
+    bool nextDay = false;   // late Ti moved the lunar day to the next one
     std::vector<std::string> warnings;
     std::vector<std::string> steps;  // one line per step, in order
     const Place* place = nullptr;    // nullptr when given by coordinates alone

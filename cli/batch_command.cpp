@@ -158,13 +158,13 @@ private:
 
 // A line with birth keys: its moment gives the lunar fields and the hour.
 bool FillFromBirth(const InputReader& reader, const BirthTexts& birth, BirthSource& births, ChartInput& input,
-                   std::string& reason) {
+                   std::string& reason, reading::LayerInput* layers) {
     if (reader.SawLunarKey()) {
         reason = "\"date\", \"time\" and \"place\" replace \"lunarDay\", \"lunarMonth\", \"yearStem\", "
                  "\"yearBranch\" and \"hour\"";
         return false;
     }
-    return births.Fill(birth, input, reason, true);
+    return births.Fill(birth, input, reason, true, layers);
 }
 
 }  // namespace
@@ -179,6 +179,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
     if (const std::optional<std::string> problem = ReadLayerRequest(parsed, layerRequest))
         return UsageError(kCommand, *problem, io);
     reading::Layers layers;
+    reading::LayerInput extra;  // the flags' values, with a line's birth moment over them
 
     const ChartInput initial;
     ChartInput input;
@@ -192,12 +193,13 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
         out.clear();
         reason = run.Problem();
         input = initial;
+        extra = layerRequest.extra;
         bool ok = false;
         if (reason.empty()) {
             BirthTexts birth;
             InputReader reader(input, birth, reason);
             ok = Json::sax_parse(run.Text(), &reader);
-            if (ok && reader.SawBirthKey()) ok = FillFromBirth(reader, birth, births, input, reason);
+            if (ok && reader.SawBirthKey()) ok = FillFromBirth(reader, birth, births, input, reason, layerRequest.on ? &extra : nullptr);
         }
         if (ok && strict) {
             if (std::optional<InputProblem> problem = CheckChartInput(input)) {
@@ -206,7 +208,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
             }
         }
         if (ok && layerRequest.on) {
-            if (const std::optional<std::string> problem = BirthYearProblem(input, layerRequest.extra)) {
+            if (const std::optional<std::string> problem = BirthYearProblem(input, extra)) {
                 ok = false;
                 reason = *problem;
             }
@@ -215,7 +217,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
             if (!carrySheet) sheet.Reset();
             const ChartResult result = BuildChart(input, sheet);
             if (layerRequest.on) {
-                reading::ReadLayers(input, sheet, layerRequest.extra, layers);
+                reading::ReadLayers(input, sheet, extra, layers);
                 AppendChartJsonWithLayers(out, result, sheet, &layers);
             } else {
                 AppendChartJson(out, result, sheet);

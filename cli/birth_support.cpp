@@ -4,6 +4,7 @@
 #include "calendar/solar_to_lunar.h"
 #include "cli/chart_json.h"
 #include "cli/data_files.h"
+#include "reading/birth_layers.h"
 
 #include <ostream>
 
@@ -44,7 +45,8 @@ std::vector<OptionDef> WithBirthOptions(std::span<const OptionDef> base) {
     return defs;
 }
 
-bool BirthSource::Fill(const BirthTexts& texts, ChartInput& input, std::string& error, bool keyStyle) {
+bool BirthSource::Fill(const BirthTexts& texts, ChartInput& input, std::string& error, bool keyStyle,
+                       reading::LayerInput* layers) {
     if (!resolver_ && loadError_.empty()) {
         std::optional<BirthCalendars> calendars = LoadBirthCalendars(dataDir_, loadError_);
         if (calendars) resolver_.emplace(std::move(*calendars));
@@ -58,11 +60,12 @@ bool BirthSource::Fill(const BirthTexts& texts, ChartInput& input, std::string& 
     const std::optional<BirthResult> result = resolver_->Resolve(*request, error);
     if (!result) return false;
     result->FillChartInput(input);
+    if (layers != nullptr) reading::ApplyBirthMoment(*result, *layers);
     return true;
 }
 
 std::optional<int> ApplyBirthOptions(const ParsedArgs& parsed, std::string_view command, ChartInput& input,
-                                     Streams io) {
+                                     Streams io, reading::LayerInput* layers) {
     bool given = false;
     const BirthTexts texts = BirthTextsFromArgs(parsed, given);
     if (!given) return std::nullopt;
@@ -74,7 +77,7 @@ std::optional<int> ApplyBirthOptions(const ParsedArgs& parsed, std::string_view 
     if (const auto d = parsed.Get("data-dir")) dir = std::filesystem::path(*d);
     BirthSource source(std::move(dir));
     std::string error;
-    if (!source.Fill(texts, input, error, false)) {
+    if (!source.Fill(texts, input, error, false, layers)) {
         io.err << command << ": " << error << '\n';
         return 2;
     }

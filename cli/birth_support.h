@@ -13,6 +13,7 @@
 #include "birth/birth_moment.h"
 #include "birth/birth_words.h"
 #include "cli/options.h"
+#include "reading/layer_input.h"
 
 namespace orvan::cli {
 
@@ -61,7 +62,9 @@ public:
     explicit BirthSource(std::optional<std::filesystem::path> dataDir) : dataDir_(std::move(dataDir)) {}
     // Writes the lunar fields, the hour and the solar date into `input`; false with the
     // reason in `error`. keyStyle names fields as JSON keys.
-    bool Fill(const BirthTexts& texts, ChartInput& input, std::string& error, bool keyStyle);
+    // With `layers`, also the layers' solar moment and birth year.
+    bool Fill(const BirthTexts& texts, ChartInput& input, std::string& error, bool keyStyle,
+              reading::LayerInput* layers = nullptr);
 
 private:
     std::optional<std::filesystem::path> dataDir_;
@@ -72,7 +75,7 @@ private:
 // For orvan-cli chart: when birth options are given (and none of the lunar ones they
 // replace), fills `input` from them. Returns the exit status to end with, or nothing to go on.
 std::optional<int> ApplyBirthOptions(const ParsedArgs& parsed, std::string_view command, ChartInput& input,
-                                     Streams io);
+                                     Streams io, reading::LayerInput* layers = nullptr);
 
 // The object of one moment, without a newline, keys in this order: lunarDay, lunarMonth,
 // yearStem, yearBranch, hour, leapMonth, calendar, utcOffset, standardTime, solarTime,

@@ -119,7 +119,7 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     input.hour = kHourItems[0];
     for (const FieldOption& f : kFieldOptions)
         if (const auto value = parsed.Get(f.option)) input.*f.field = std::string(*value);
-    if (const std::optional<int> status = ApplyBirthOptions(parsed, kCommand, input, io)) return *status;
+    if (const std::optional<int> status = ApplyBirthOptions(parsed, kCommand, input, io, &layers.extra)) return *status;
     if (!parsed.Has("allow-partial")) {
         if (const std::optional<InputProblem> problem = CheckChartInput(input)) {
             io.err << kCommand << ": --" << OptionOf(problem->field) << ": " << problem->reason << '\n';

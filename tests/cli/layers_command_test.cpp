@@ -66,3 +66,30 @@ TEST(LayersCommand, PicturesShowTheLayers) {
 
 }  // namespace
 }  // namespace orvan::cli
+
+namespace orvan::cli {
+namespace {
+
+// A birth moment gives the layers their day and hour pillars, and late Ti moves the day.
+// Day pillars: 1 Mar 1995 is Tan Mao, so 2 Mar is Nham Thin (published tables).
+TEST(LayersCommand, BirthMomentGivesDayAndHourPillars) {
+    struct Case { std::string_view time, lateTi, day, hour; };
+    constexpr Case kCases[] = {
+        {"10:00", "next-day", "\"dayPillar\":\"Tan Mao\"", "\"hourPillar\":\"Qui Ty\""},
+        {"23:30", "next-day", "\"dayPillar\":\"Nham Thin\"", "\"hourPillar\":\"Canh Ti\""},
+        {"23:30", "same-day", "\"dayPillar\":\"Tan Mao\"", "\"hourPillar\":\"Mau Ti\""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.time);
+        const auto r = RunCommand(RunChart, {"--date", "1995-03-01", "--time", c.time, "--place", "Ha Noi",
+                                             "--late-ti", c.lateTi, "--data-dir", ORVAN_SOURCE_DIR "/data",
+                                             "--format", "json", "--layers", "--viewing-year", "2025"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.day), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.hour), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"age\":31"), std::string::npos) << r.out;  // At Hoi 1995 seen in 2025
+    }
+}
+
+}  // namespace
+}  // namespace orvan::cli
