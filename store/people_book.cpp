@@ -86,12 +86,22 @@ struct Writer {
           update(handle, UpdateSql()),
           clearTags(handle, "DELETE FROM tag WHERE person_id = ?1"),
           addTag(handle, "INSERT INTO tag(person_id, position, tag, tag_folded) VALUES(?1, ?2, ?3, ?4)"),
-          exists(handle, "SELECT created FROM person WHERE id = ?1") {}
+          exists(handle, "SELECT created FROM person WHERE id = ?1"),
+          top(handle, "SELECT coalesce(max(recent), 0) FROM person") {}
 
     int Code() const {
-        for (const Statement* s : {&insert, &update, &clearTags, &addTag, &exists})
+        for (const Statement* s : {&insert, &update, &clearTags, &addTag, &exists, &top})
             if (s->Code() != SQLITE_OK) return s->Code();
         return SQLITE_OK;
+    }
+
+    // The next place at the top of the recent order; the write lock keeps it ours.
+    std::int64_t NextRecent() {
+        if (recent == 0) {
+            top.Reset();
+            recent = top.Step() == SQLITE_ROW ? top.Int(0) : 0;
+        }
+        return ++recent;
     }
 
     // SQLITE_ROW with the created time when the id is in the book, SQLITE_DONE when not.
@@ -104,12 +114,12 @@ struct Writer {
     }
 
     // id 0 in `person`: a new id. Times as given.
-    int Insert(Person& person, Millis recent) {
+    int Insert(Person& person) {
         insert.Reset();
         if (person.id == 0) insert.BindNull(1); else insert.Bind(1, person.id);
         const int index = BindFields(insert, 2, person);
         insert.Bind(index, person.created).Bind(index + 1, person.changed).Bind(index + 2, person.lastOpened);
-        insert.Bind(index + 3, Fold(person.name)).Bind(index + 4, recent);
+        insert.Bind(index + 3, Fold(person.name)).Bind(index + 4, NextRecent());
         if (const int rc = insert.Run(); rc != SQLITE_OK) return rc;
         person.id = sqlite3_last_insert_rowid(db);
         return WriteTags(person);
@@ -118,7 +128,7 @@ struct Writer {
     int Update(const Person& person, Millis now) {
         update.Reset();
         const int index = BindFields(update.Bind(1, person.id), 2, person);
-        update.Bind(index, Fold(person.name)).Bind(index + 1, now).Bind(index + 2, now);
+        update.Bind(index, Fold(person.name)).Bind(index + 1, now).Bind(index + 2, NextRecent());
         if (const int rc = update.Run(); rc != SQLITE_OK) return rc;
         if (const int rc = clearTags.Bind(1, person.id).Run(); rc != SQLITE_OK) return rc;
         return WriteTags(person);
@@ -134,7 +144,8 @@ struct Writer {
     }
 
     sqlite3* db;
-    Statement insert, update, clearTags, addTag, exists;
+    Statement insert, update, clearTags, addTag, exists, top;
+    std::int64_t recent = 0;
 };
 
 
@@ -271,7 +282,8 @@ BookStatus PeopleBook::Connect(bool create) {
             return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + check.Text(0) + ")"};
         }
     }
-    if (const int rc = sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    // A search reads the whole name index; 32 MiB of cache keeps 100,000 people in memory.
+    if (const int rc = sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
         rc != SQLITE_OK)
         return fail(rc, "");
     if (version == SchemaVersion()) return Ok();
@@ -353,6 +365,7 @@ private:
 };
 
 constexpr std::string_view kNothingChanged = "nothing was changed";
+constexpr std::int64_t kRareTag = 2000;  // holders fetched and sorted in about a millisecond
 
 }  // namespace
 
@@ -364,9 +377,17 @@ BookStatus PeopleBook::List(const PeopleQuery& query, std::vector<Person>& peopl
     const std::string tag = Fold(query.tag);
     std::string sql = "SELECT " + PersonColumns() + " FROM person WHERE 1";
     if (!text.empty()) sql += " AND instr(name_folded, ?1) > 0";
-    if (!query.date.empty()) sql += " AND substr(birth_date, 1, length(?2)) = ?2";
-    if (!tag.empty()) sql += " AND id IN (SELECT person_id FROM tag WHERE tag_folded = ?3)";
-    sql += query.order == PeopleOrder::Name ? " ORDER BY name_folded, name, id" : " ORDER BY recent DESC, id DESC";
+    // A range, so the date index answers: every date starting so sorts below prefix + DEL.
+    if (!query.date.empty()) sql += " AND birth_date >= ?2 AND birth_date < ?2 || char(127)";
+    if (!tag.empty()) {
+        // A common tag is probed person by person in the list's order, stopping at the limit;
+        // the few holders of a rare one are fetched and sorted.
+        Statement holders(db_, "SELECT count(*) FROM tag WHERE tag_folded = ?1");
+        const bool common = holders.Bind(1, tag).Step() == SQLITE_ROW && holders.Int(0) > kRareTag;
+        sql += common ? " AND EXISTS (SELECT 1 FROM tag WHERE person_id = person.id AND tag_folded = ?3)"
+                      : " AND id IN (SELECT person_id FROM tag WHERE tag_folded = ?3)";
+    }
+    sql += query.order == PeopleOrder::Name ? " ORDER BY name_folded, name, id" : " ORDER BY recent DESC";
     sql += " LIMIT ?4";
 
     ReadTransaction read(db_);
@@ -435,7 +456,7 @@ BookStatus PeopleBook::Save(Person& person) {
     if (saved.id == 0) {
         saved.created = now;
         saved.lastOpened.reset();
-        if (const int rc = writer.Insert(saved, now); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
+        if (const int rc = writer.Insert(saved); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     } else {
         const int found = writer.Find(saved.id, saved.created);
         if (found == SQLITE_DONE)
@@ -477,9 +498,9 @@ BookStatus PeopleBook::Restore(const Person& removed) {
         return {BookError::Invalid, file_.string() + ": id " + std::to_string(removed.id) + " is taken; " +
                                         std::string(kNothingChanged)};
     if (found != SQLITE_DONE) return Fail(found, kNothingChanged);
+    // Back at the top of the recent order, where the person being undone was looked at.
     Person restored = removed;
-    const Millis recent = std::max(restored.changed, restored.lastOpened.value_or(0));
-    if (const int rc = writer.Insert(restored, recent); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
+    if (const int rc = writer.Insert(restored); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     return Ok();
 }
@@ -489,7 +510,8 @@ BookStatus PeopleBook::MarkOpened(PersonId id) {
     if (db_ == nullptr) return notFound;
     WriteTransaction transaction(db_);
     if (transaction.Code() != SQLITE_OK) return Fail(transaction.Code(), kNothingChanged);
-    Statement mark(db_, "UPDATE person SET last_opened = ?2, recent = ?2 WHERE id = ?1");
+    Statement mark(db_, "UPDATE person SET last_opened = ?2, "
+                        "recent = (SELECT coalesce(max(recent), 0) + 1 FROM person) WHERE id = ?1");
     if (const int rc = mark.Bind(1, id).Bind(2, Now()).Run(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     if (sqlite3_changes(db_) == 0) return notFound;
     if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
@@ -539,7 +561,7 @@ BookStatus PeopleBook::Import(std::span<const Person> people, ImportCounts& coun
             ++done.updated;
         } else if (rc == SQLITE_DONE) {
             person.created = now;
-            rc = writer.Insert(person, now);
+            rc = writer.Insert(person);
             ++done.added;
         }
         if (rc != SQLITE_OK) return Fail(rc, kNothingChanged);

@@ -43,8 +43,9 @@ ALTER TABLE person ADD COLUMN longitude  REAL;
 ALTER TABLE person ADD COLUMN latitude   REAL;
 CREATE INDEX person_by_date ON person(birth_date);
 )sql"},
-    // Tags, and the recent order: last opened or saved. The recent index holds the folded
-    // name, so a name search in recent order reads the index alone.
+    // Tags, and the recent order: `recent` counts up with every open or save, so it orders
+    // without ties. The recent index holds the folded name, so a name search in recent order
+    // reads the index alone.
     {3, R"sql(
 CREATE TABLE tag(
   person_id  INTEGER NOT NULL REFERENCES person(id) ON DELETE CASCADE,
@@ -56,7 +57,9 @@ CREATE TABLE tag(
 CREATE INDEX tag_by_folded ON tag(tag_folded);
 ALTER TABLE person ADD COLUMN last_opened INTEGER;
 ALTER TABLE person ADD COLUMN recent INTEGER NOT NULL DEFAULT 0;
-UPDATE person SET recent = changed;
+UPDATE person SET recent = ranked.position
+  FROM (SELECT id, row_number() OVER (ORDER BY changed, id) AS position FROM person) AS ranked
+  WHERE ranked.id = person.id;
 CREATE INDEX person_by_recent ON person(recent DESC, name_folded);
 CREATE INDEX person_by_opened ON person(last_opened) WHERE last_opened IS NOT NULL;
 )sql"},

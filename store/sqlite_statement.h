@@ -84,17 +84,18 @@ public:
         code_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     }
     ~WriteTransaction() {
-        if (code_ == SQLITE_OK && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (code_ == SQLITE_OK && !done_ && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     int Code() const { return code_; }
+    // A failed COMMIT may leave the transaction open: the destructor rolls it back, after the
+    // caller has read the error.
     int Commit() {
-        done_ = true;
         const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        // A failed COMMIT may leave the transaction open; roll it back so nothing lands.
-        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        done_ = rc == SQLITE_OK;
         return rc;
     }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 #include "store/people_book.h"
@@ -136,23 +138,52 @@ TEST(BookFaults, ReadOnlyBookReadsButRefusesChanges) {
     EXPECT_EQ(ReadBytes(file), before);
 }
 
+std::vector<Person> ManyPeople() {
+    std::vector<Person> people;
+    for (int i = 0; i < 20000; ++i) people.push_back(Named("Người số " + std::to_string(i), {"x"}));
+    return people;
+}
+
+// The book on a 256 KiB file system of its own (a private mount in a child), filled by an
+// import: SQLite's "database or disk is full", and the book as it was.
 TEST(BookFaults, FullDiskGivesAClearErrorAndChangesNothing) {
+    ScratchDir dir;
+    const std::filesystem::path small = dir.path() / "small";
+    std::filesystem::create_directory(small);
+    const std::filesystem::path file = small / "people.sqlite";
+    const int status = InChild([&] {
+        if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+        if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0) return 77;
+        MakeBook(file, 5);
+        auto book = OpenBook(file);
+        ImportCounts counts;
+        const BookStatus imported = book->Import(ManyPeople(), counts);
+        if (imported.error != BookError::Full) return std::fprintf(stderr, "%s\n", imported.message.c_str()), 11;
+        if (imported.message.find("the disk is full; nothing was changed") == std::string::npos) return 12;
+        if (Count(*book) != 5) return 13;
+        book.reset();
+        if (IntegrityCheck(file) != "ok") return 14;
+        return Count(*OpenBook(file)) == 5 ? 0 : 15;
+    });
+    if (status == 77) GTEST_SKIP() << "no private mount of a small file system here";
+    EXPECT_EQ(status, 0);
+}
+
+// A write refused half way (the file-size limit) fails the change as a whole.
+TEST(BookFaults, FailedWriteChangesNothing) {
     ScratchDir dir;
     const std::filesystem::path file = dir.path() / "people.sqlite";
     MakeBook(file, 5);
     const int status = InChild([&] {
-        // No file may grow past 256 KiB: the import's log runs into the limit.
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{256 * 1024, 256 * 1024};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
         auto book = OpenBook(file);
-        std::vector<Person> people;
-        for (int i = 0; i < 20000; ++i) people.push_back(Named("Người số " + std::to_string(i), {"x"}));
         ImportCounts counts;
-        const BookStatus imported = book->Import(people, counts);
-        if (imported.error != BookError::Full) return 11;
-        if (imported.message.find("the disk is full; nothing was changed") == std::string::npos) return 12;
-        return Count(*book) == 5 ? 0 : 13;
+        const BookStatus imported = book->Import(ManyPeople(), counts);
+        if (imported.ok() || imported.message.find("nothing was changed") == std::string::npos) return 11;
+        return Count(*book) == 5 ? 0 : 12;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(IntegrityCheck(file), "ok");
