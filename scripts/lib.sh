@@ -12,6 +12,7 @@ ORVAN_PACKAGES=(
   qt6-base-dev fonts-liberation2
   libswe-dev
   libsqlite3-dev
+  help2man dpkg-dev
 )
 
 orvan_as_root() {
