@@ -19,5 +19,6 @@ int RunChart(std::span<const std::string_view> args, Streams io);
 int RunBatch(std::span<const std::string_view> args, Streams io);
 int RunConvert(std::span<const std::string_view> args, Streams io);
 int RunBirth(std::span<const std::string_view> args, Streams io);
+int RunPeople(std::span<const std::string_view> args, Streams io);
 
 }  // namespace orvan::cli

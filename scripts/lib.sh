@@ -13,6 +13,8 @@ ORVAN_PACKAGES=(
   libswe-dev
   desktop-file-utils
   libhowardhinnant-date-dev tzdata
+  libsqlite3-dev
+  help2man dpkg-dev
 )
 
 orvan_as_root() {

@@ -1,0 +1,461 @@
+// orvan-cli people: the people book from the command line. list, show, add, edit and
+// remove work on one book (--db FILE, else the user's own); export and import move a
+// whole book as JSON Lines.
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <istream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/json_lines.h"
+#include "cli/options.h"
+#include "store/people_book.h"
+#include "store/person_lines.h"
+
+namespace orvan::cli {
+
+namespace {
+
+using store::BookError;
+using store::BookStatus;
+using store::PeopleBook;
+using store::Person;
+using store::PersonId;
+
+constexpr std::string_view kCommand = "orvan-cli people";
+
+constexpr std::string_view kUsage =
+    "Usage: orvan-cli people ACTION [OPTIONS]\n"
+    "\n"
+    "Keeps people and their birth data in a book, so their charts can be cast again.\n"
+    "\n"
+    "Actions:\n"
+    "  list              the people in the book, last opened or saved first\n"
+    "  show ID           one person\n"
+    "  add               a new person (prints the new id)\n"
+    "  edit ID           changes the given fields of a person\n"
+    "  remove ID         removes a person\n"
+    "  export            every person as JSON Lines on stdout\n"
+    "  import [FILE]     adds JSON Lines from FILE or stdin, all or nothing\n"
+    "\n"
+    "Every action takes --db FILE (default: $XDG_DATA_HOME/orvan/people.sqlite, or\n"
+    "~/.local/share/orvan/people.sqlite) and --format text|json. Exit status: 0 done, 1 the\n"
+    "book refused (no such person, busy, read-only, full, damaged or not a book), 2 a usage\n"
+    "error or a bad person or line; nothing is changed unless the status is 0.\n"
+    "Run 'orvan-cli people ACTION --help' for the options of an action.\n";
+
+// clang-format off
+constexpr OptionDef kDbOption     {"db",     "FILE", "the people book (default: the user's, see 'orvan-cli people --help')"};
+constexpr OptionDef kFormatOption {"format", "F",    "text (default) or json"};
+
+constexpr std::array<OptionDef, 7> kListOptions{{
+    kDbOption, kFormatOption,
+    {"search", "TEXT", "part of the name, without case and diacritics (\"nguyen thi\")"},
+    {"tag",    "TAG",  "only people with this tag"},
+    {"date",   "DATE", "only people born on this solar date or in it: 1990, 1990-05, 1990-05-17"},
+    {"sort",   "S",    "recent (default: last opened or saved first) or name"},
+    {"limit",  "N",    "at most N people"},
+}};
+
+constexpr std::array<OptionDef, 2> kPlainOptions{{kDbOption, kFormatOption}};
+
+// The fields add and edit set, with the keys of the person's JSON line.
+struct FieldOption { std::string_view option; std::string_view key; std::string_view valueName; std::string_view help; };
+constexpr std::array<FieldOption, 19> kFieldOptions{{
+    {"name",        "name",       "N",    "the person's name"},
+    {"sex",         "sex",        "X",    "\"Nam\" or \"Nu\", as the chart reads it"},
+    {"day",         "lunarDay",   "D",    "lunar day, as for 'orvan-cli chart'"},
+    {"month",       "lunarMonth", "M",    "lunar month"},
+    {"stem",        "yearStem",   "S",    "year stem"},
+    {"branch",      "yearBranch", "B",    "year branch"},
+    {"hour",        "hour",       "H",    "birth hour text"},
+    {"date",        "date",       "DATE", "solar birth date, YYYY-MM-DD"},
+    {"time",        "time",       "HH:MM","clock time of birth"},
+    {"place",       "place",      "NAME", "place of birth"},
+    {"longitude",   "longitude",  "DEG",  "longitude of the place, east positive"},
+    {"latitude",    "latitude",   "DEG",  "latitude of the place, north positive"},
+    {"zone",        "zone",       "ZONE", "time zone of the place (Asia/Ho_Chi_Minh)"},
+    {"utc-offset",  "utcOffset",  "+HH:MM", "the offset the clock ran at"},
+    {"hour-basis",  "hourBasis",  "B",    "standard, clock or solar"},
+    {"late-ti",     "lateTi",     "L",    "next-day or same-day"},
+    {"calendar",    "calendar",   "C",    "printed, vn or cn"},
+    {"leap",        "leap",       "L",    "same or split"},
+    {"notes",       "notes",      "TEXT", "notes about the person"},
+}};
+// clang-format on
+
+template <std::size_t N>
+constexpr std::array<OptionDef, N + 4> PersonOptions(std::string_view tagHelp) {
+    std::array<OptionDef, N + 4> defs{};
+    defs[0] = kDbOption;
+    defs[1] = kFormatOption;
+    for (std::size_t i = 0; i < N; ++i)
+        defs[i + 2] = {kFieldOptions[i].option, kFieldOptions[i].valueName, kFieldOptions[i].help};
+    defs[N + 2] = {"tag", "TAG", tagHelp};
+    defs[N + 3] = {"no-tags", "", "removes every tag"};
+    return defs;
+}
+constexpr auto kPersonOptions = PersonOptions<kFieldOptions.size()>("a tag; give it again for more (edit: replaces the tags)");
+
+enum class Format { Text, Json };
+
+struct Action {
+    std::string_view name;
+    std::string_view about;
+    std::span<const OptionDef> options;
+    int positionals;  // how many plain arguments it takes at most
+    bool needsPositional;
+};
+
+constexpr std::string_view kListAbout =
+    "Usage: orvan-cli people list [--search TEXT] [--tag TAG] [--date DATE] [--sort S] [OPTIONS]\n\n"
+    "One line per person: id, name, sex, birth data and tags, separated by tabs; json writes\n"
+    "one object per line, as export does, with \"created\", \"changed\" and \"lastOpened\".\n\n";
+constexpr std::string_view kShowAbout = "Usage: orvan-cli people show ID [OPTIONS]\n\nEvery field of one person.\n\n";
+constexpr std::string_view kAddAbout =
+    "Usage: orvan-cli people add --name N [FIELDS] [OPTIONS]\n\n"
+    "Adds a person with the solar birth moment (--date, --time, --place ...) or the lunar data\n"
+    "(--day, --month, --stem, --branch, --hour) or both, and prints the new id. Fields are kept\n"
+    "as given; dates, times and the option words are checked.\n\n";
+constexpr std::string_view kEditAbout =
+    "Usage: orvan-cli people edit ID [FIELDS] [OPTIONS]\n\n"
+    "Changes only the given fields (an empty value clears one); --tag replaces all the tags.\n\n";
+constexpr std::string_view kRemoveAbout = "Usage: orvan-cli people remove ID [OPTIONS]\n\nRemoves one person.\n\n";
+constexpr std::string_view kExportAbout =
+    "Usage: orvan-cli people export [OPTIONS] > people.jsonl\n\n"
+    "Writes every person, in id order, as one JSON object per line with the keys of\n"
+    "'orvan-cli batch' and of the birth moment, \"notes\", \"tags\" and \"id\"; empty fields\n"
+    "are left out. The same book always gives the same lines.\n\n";
+constexpr std::string_view kImportAbout =
+    "Usage: orvan-cli people import [FILE] [OPTIONS] < people.jsonl\n\n"
+    "Reads lines as export writes them. Every line is checked first; each bad one is reported\n"
+    "as \"line N: <reason>\" and then nothing is imported (exit 2). Otherwise all are added in\n"
+    "one step: a line whose id is in the book replaces that person, one with an id not in the\n"
+    "book is added with it, one without an id gets a new one. Empty lines are skipped.\n\n";
+
+const std::array<Action, 7> kActions{{
+    {"list", kListAbout, kListOptions, 0, false},
+    {"show", kShowAbout, kPlainOptions, 1, true},
+    {"add", kAddAbout, kPersonOptions, 0, false},
+    {"edit", kEditAbout, kPersonOptions, 1, true},
+    {"remove", kRemoveAbout, kPlainOptions, 1, true},
+    {"export", kExportAbout, kPlainOptions, 0, false},
+    {"import", kImportAbout, kPlainOptions, 1, false},
+}};
+
+// Plain arguments (an id, a file) are taken out before the options are parsed; an option's
+// value is never one, even when it looks like one.
+void SplitPositionals(std::span<const std::string_view> args, std::span<const OptionDef> defs,
+                      std::vector<std::string_view>& positionals, std::vector<std::string_view>& options) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("--") || arg == "--") {
+            positionals.push_back(arg);
+            continue;
+        }
+        options.push_back(arg);
+        if (arg.find('=') != std::string_view::npos) continue;
+        for (const OptionDef& def : defs)
+            if (arg.substr(2) == def.name && !def.valueName.empty() && i + 1 < args.size()) options.push_back(args[++i]);
+    }
+}
+
+std::optional<PersonId> ParseId(std::string_view text) {
+    PersonId id = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (ec != std::errc() || ptr != text.data() + text.size() || id <= 0) return std::nullopt;
+    return id;
+}
+
+// "2025-06-01T10:00:00Z": UTC, to the second.
+std::string FormatTime(store::Millis millis) {
+    using namespace std::chrono;
+    const sys_time<milliseconds> t{milliseconds(millis)};
+    const sys_days day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss<seconds> hms{floor<seconds>(t - day)};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                  static_cast<int>(hms.seconds().count()));
+    return text;
+}
+
+std::string NumberText(double value) { return nlohmann::json(value).dump(); }
+
+// The birth data in one short text: the solar moment if there is one, else the lunar data.
+std::string BirthText(const Person& p) {
+    auto join = [](std::initializer_list<std::string_view> parts) {
+        std::string text;
+        for (const std::string_view part : parts) {
+            if (part.empty()) continue;
+            if (!text.empty()) text += ' ';
+            text += part;
+        }
+        return text;
+    };
+    std::string text = join({p.date, p.time, p.place});
+    const std::string lunar = join({p.lunarDay.empty() ? "" : "day " + p.lunarDay,
+                                    p.lunarMonth.empty() ? "" : "month " + p.lunarMonth, p.yearStem, p.yearBranch});
+    if (!lunar.empty()) text += (text.empty() ? "" : "; ") + lunar;
+    if (!p.hour.empty()) text += (text.empty() ? "" : ", ") + p.hour;
+    return text;
+}
+
+std::string TagsText(const Person& p) {
+    std::string text;
+    for (const std::string& tag : p.tags) text += (text.empty() ? "" : ", ") + tag;
+    return text;
+}
+
+void WriteTextLine(std::ostream& out, const Person& p) {
+    out << p.id << '\t' << p.name << '\t' << p.sex << '\t' << BirthText(p) << '\t' << TagsText(p) << '\n';
+}
+
+// The export line with the book's time stamps added.
+void WriteJsonLine(std::ostream& out, const Person& p) {
+    std::string line;
+    store::AppendPersonLine(line, p);
+    line.pop_back();  // the closing brace
+    line += ",\"created\":\"" + FormatTime(p.created) + "\",\"changed\":\"" + FormatTime(p.changed) + "\"";
+    if (p.lastOpened) line += ",\"lastOpened\":\"" + FormatTime(*p.lastOpened) + "\"";
+    out << line << "}\n";
+}
+
+void WriteShowText(std::ostream& out, const Person& p) {
+    out << "id: " << p.id << '\n';
+    for (const store::TextField& f : store::kTextFields)
+        if (!(p.*f.field).empty()) out << f.key << ": " << p.*f.field << '\n';
+    for (const store::NumberField& f : store::kNumberFields)
+        if (p.*f.field) out << f.key << ": " << NumberText(*(p.*f.field)) << '\n';
+    if (!p.tags.empty()) out << "tags: " << TagsText(p) << '\n';
+    out << "created: " << FormatTime(p.created) << '\n' << "changed: " << FormatTime(p.changed) << '\n';
+    if (p.lastOpened) out << "lastOpened: " << FormatTime(*p.lastOpened) << '\n';
+}
+
+// One run of an action: the parsed options, the book and where to report.
+struct Context {
+    Streams io;
+    std::string command;  // "orvan-cli people list"
+    ParsedArgs parsed;
+    std::vector<std::string_view> positionals;
+    Format format = Format::Text;
+    std::unique_ptr<PeopleBook> book;
+
+    int BookFailed(const BookStatus& status) const {
+        io.err << command << ": " << status.message << '\n';
+        return status.error == BookError::Invalid ? 2 : 1;
+    }
+    int Usage(std::string_view error) const { return UsageError(command, error, io); }
+    // Every write checked once at the end: a full disk or closed pipe is not a success.
+    int Finish() const {
+        io.out.flush();
+        if (io.out) return 0;
+        io.err << command << ": could not write the output\n";
+        return 1;
+    }
+};
+
+// The person fields given on the command line, over `person`; the reason when the result
+// is not a person the book takes.
+std::string ApplyFields(const ParsedArgs& parsed, Person& person) {
+    for (const FieldOption& f : kFieldOptions) {
+        const std::optional<std::string_view> value = parsed.Get(f.option);
+        if (!value) continue;
+        for (const store::TextField& t : store::kTextFields)
+            if (t.key == f.key) person.*t.field = std::string(*value);
+        for (const store::NumberField& n : store::kNumberFields) {
+            if (n.key != f.key) continue;
+            std::optional<double>& number = person.*n.field;
+            if (value->empty()) {
+                number.reset();
+                continue;
+            }
+            double parsedNumber = 0;
+            const auto [ptr, ec] = std::from_chars(value->data(), value->data() + value->size(), parsedNumber);
+            if (ec != std::errc() || ptr != value->data() + value->size())
+                return "--" + std::string(f.option) + " '" + std::string(*value) + "' is not a number";
+            number = parsedNumber;
+        }
+    }
+    if (parsed.Has("no-tags")) person.tags.clear();
+    bool firstTag = true;
+    for (const ParsedOption& option : parsed.options) {
+        if (option.name != "tag") continue;
+        if (firstTag) person.tags.clear(), firstTag = false;
+        person.tags.emplace_back(option.value);
+    }
+    return store::CheckPerson(person);
+}
+
+int RunList(Context& c) {
+    store::PeopleQuery query;
+    query.text = std::string(c.parsed.Get("search").value_or(""));
+    query.tag = std::string(c.parsed.Get("tag").value_or(""));
+    query.date = std::string(c.parsed.Get("date").value_or(""));
+    if (const auto sort = c.parsed.Get("sort")) {
+        if (*sort == "name") query.order = store::PeopleOrder::Name;
+        else if (*sort != "recent") return c.Usage("unknown sort '" + std::string(*sort) + "' (recent or name)");
+    }
+    if (const auto limit = c.parsed.Get("limit")) {
+        const std::optional<PersonId> n = ParseId(*limit);
+        if (!n) return c.Usage("--limit '" + std::string(*limit) + "' is not a positive number");
+        query.limit = static_cast<std::size_t>(*n);
+    }
+    std::vector<Person> people;
+    if (const BookStatus status = c.book->List(query, people); !status.ok()) return c.BookFailed(status);
+    for (const Person& p : people) c.format == Format::Json ? WriteJsonLine(c.io.out, p) : WriteTextLine(c.io.out, p);
+    return c.Finish();
+}
+
+int RunShow(Context& c, PersonId id) {
+    Person person;
+    if (const BookStatus status = c.book->Get(id, person); !status.ok()) return c.BookFailed(status);
+    c.format == Format::Json ? WriteJsonLine(c.io.out, person) : WriteShowText(c.io.out, person);
+    return c.Finish();
+}
+
+int Saved(Context& c, std::string_view verb, const Person& person) {
+    if (c.format == Format::Json) WriteJsonLine(c.io.out, person);
+    else c.io.out << verb << ' ' << person.id << ' ' << person.name << '\n';
+    return c.Finish();
+}
+
+int RunAdd(Context& c) {
+    Person person;
+    if (const std::string reason = ApplyFields(c.parsed, person); !reason.empty()) return c.Usage(reason);
+    if (const BookStatus status = c.book->Save(person); !status.ok()) return c.BookFailed(status);
+    return Saved(c, "added", person);
+}
+
+int RunEdit(Context& c, PersonId id) {
+    Person person;
+    if (const BookStatus status = c.book->Get(id, person); !status.ok()) return c.BookFailed(status);
+    if (const std::string reason = ApplyFields(c.parsed, person); !reason.empty()) return c.Usage(reason);
+    if (const BookStatus status = c.book->Save(person); !status.ok()) return c.BookFailed(status);
+    return Saved(c, "changed", person);
+}
+
+int RunRemove(Context& c, PersonId id) {
+    Person removed;
+    if (const BookStatus status = c.book->Remove(id, removed); !status.ok()) return c.BookFailed(status);
+    return Saved(c, "removed", removed);
+}
+
+int RunExport(Context& c) {
+    std::string line;
+    const BookStatus status = c.book->ForEach([&](const Person& p) {
+        line.clear();
+        store::AppendPersonLine(line, p);
+        line += '\n';
+        c.io.out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        return static_cast<bool>(c.io.out);
+    });
+    if (!status.ok()) return c.BookFailed(status);
+    return c.Finish();
+}
+
+int RunImport(Context& c) {
+    std::filebuf file;
+    std::streambuf* in = c.io.in.rdbuf();
+    if (!c.positionals.empty() && c.positionals.front() != "-") {
+        const std::string name(c.positionals.front());
+        if (file.open(name, std::ios::in | std::ios::binary) == nullptr) {
+            c.io.err << c.command << ": " << name << ": cannot be read\n";
+            return 2;
+        }
+        in = &file;
+    }
+    std::vector<Person> people;
+    std::unordered_map<PersonId, long long> idLines;  // an id given twice would be saved twice
+    std::string line, reason;
+    long long lineNumber = 0, bad = 0;
+    for (LineRead read; (read = ReadLine(*in, line)) != LineRead::End;) {
+        ++lineNumber;
+        if (read == LineRead::Line && line.find_first_not_of(" \t") == std::string::npos) continue;
+        Person person;
+        bool ok = false;
+        if (read == LineRead::TooLong) {
+            reason = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+        } else if ((ok = store::ParsePersonLine(line, person, reason)) && person.id != 0) {
+            const auto [it, fresh] = idLines.emplace(person.id, lineNumber);
+            if (!fresh) ok = false, reason = "id " + std::to_string(person.id) + " is also on line " + std::to_string(it->second);
+        }
+        if (!ok) {
+            ++bad;
+            c.io.err << c.command << ": line " << lineNumber << ": " << reason << '\n';
+        } else if (bad == 0) {
+            people.push_back(std::move(person));
+        }
+    }
+    if (bad != 0) {
+        c.io.err << c.command << ": " << bad << (bad == 1 ? " bad line" : " bad lines") << "; nothing was imported\n";
+        return 2;
+    }
+    store::ImportCounts counts;
+    if (const BookStatus status = c.book->Import(people, counts); !status.ok()) return c.BookFailed(status);
+    if (c.format == Format::Json)
+        c.io.out << "{\"added\":" << counts.added << ",\"updated\":" << counts.updated << "}\n";
+    else
+        c.io.out << "imported " << people.size() << (people.size() == 1 ? " person: " : " people: ") << counts.added
+                 << " added, " << counts.updated << " updated\n";
+    return c.Finish();
+}
+
+}  // namespace
+
+int RunPeople(std::span<const std::string_view> args, Streams io) {
+    if (args.empty() || args.front() == "--help" || args.front() == "-h") {
+        (args.empty() ? io.err : io.out) << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    const Action* action = nullptr;
+    for (const Action& a : kActions)
+        if (a.name == args.front()) action = &a;
+    if (action == nullptr)
+        return UsageError(kCommand, "unknown action '" + std::string(args.front()) + "'", io);
+
+    Context c{io, std::string(kCommand) + " " + std::string(action->name), {}, {}, Format::Text, nullptr};
+    std::vector<std::string_view> options;
+    SplitPositionals(args.subspan(1), action->options, c.positionals, options);
+    if (const std::optional<int> status = ParseCommandLine(options, action->options, c.command, action->about, io, c.parsed))
+        return *status;
+    if (c.positionals.size() > static_cast<std::size_t>(action->positionals))
+        return c.Usage("unexpected argument '" + std::string(c.positionals.back()) + "'");
+    std::optional<PersonId> id;
+    if (action->needsPositional) {
+        if (c.positionals.empty()) return c.Usage("needs the person's id");
+        id = ParseId(c.positionals.front());
+        if (!id) return c.Usage("'" + std::string(c.positionals.front()) + "' is not a person's id");
+    }
+    if (const auto format = c.parsed.Get("format")) {
+        if (*format == "json") c.format = Format::Json;
+        else if (*format != "text") return c.Usage("unknown format '" + std::string(*format) + "' (text or json)");
+    }
+
+    std::filesystem::path file = store::DefaultBookPath();
+    if (const auto db = c.parsed.Get("db")) file = std::string(*db);
+    if (file.empty()) return c.Usage("no book: HOME is not set; give --db FILE");
+    if (const BookStatus status = PeopleBook::Open(file, c.book); !status.ok()) return c.BookFailed(status);
+
+    const std::string_view name = action->name;
+    if (name == "list") return RunList(c);
+    if (name == "show") return RunShow(c, *id);
+    if (name == "add") return RunAdd(c);
+    if (name == "edit") return RunEdit(c, *id);
+    if (name == "remove") return RunRemove(c, *id);
+    if (name == "export") return RunExport(c);
+    return RunImport(c);
+}
+
+}  // namespace orvan::cli

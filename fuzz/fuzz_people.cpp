@@ -1,0 +1,28 @@
+// The people import line on arbitrary bytes: a line is refused with a reason or read, and a
+// line read is written back as a line that reads to the same person and is written alike.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/check.h"
+#include "store/person_lines.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    orvan::store::Person person;
+    std::string reason;
+    if (!orvan::store::ParsePersonLine(line, person, reason)) {
+        ORVAN_FUZZ_CHECK(!reason.empty());
+        return 0;
+    }
+    std::string written;
+    orvan::store::AppendPersonLine(written, person);
+    orvan::store::Person again;
+    ORVAN_FUZZ_CHECK(orvan::store::ParsePersonLine(written, again, reason));
+    ORVAN_FUZZ_CHECK(again == person);
+    std::string rewritten;
+    orvan::store::AppendPersonLine(rewritten, again);
+    ORVAN_FUZZ_CHECK(rewritten == written);
+    return 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// One person of the people book: who they are, the birth data a chart is cast from, and
+// the notes kept about them. The chart itself is never stored: it is cast again from these
+// fields, so the book cannot disagree with the engine.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvan::store {
+
+using PersonId = std::int64_t;  // 0: not yet in a book
+using Millis = std::int64_t;    // milliseconds since 1970-01-01 UTC
+
+struct Person {
+    PersonId id = 0;
+    std::string name;
+    std::string sex;
+
+    // The lunar data, texts exactly as the chart engine reads them.
+    std::string lunarDay;
+    std::string lunarMonth;
+    std::string yearStem;
+    std::string yearBranch;
+    std::string hour;
+
+    // The birth moment, kept as given; the birth-moment core reads it when the chart is cast.
+    std::string date;   // solar "YYYY-MM-DD"
+    std::string time;   // clock "HH:MM"
+    std::string place;  // a place name
+    std::optional<double> longitude;
+    std::optional<double> latitude;
+    std::string zone;       // IANA zone name
+    std::string utcOffset;  // the clock's offset, "+08:00"
+    std::string hourBasis;  // standard | clock | solar
+    std::string lateTi;     // next-day | same-day
+    std::string calendar;   // printed | vn | cn
+    std::string leap;       // same | split
+
+    std::string notes;
+    std::vector<std::string> tags;
+
+    // Kept by the book; a caller's values are ignored on save.
+    Millis created = 0;
+    Millis changed = 0;
+    std::optional<Millis> lastOpened;
+
+    bool operator==(const Person&) const = default;
+};
+
+// The text fields a person line and the command line share, in the order they are written.
+// `key` is the JSON Lines key (those of batch and of the birth-moment batch).
+struct TextField { std::string_view key; std::string Person::*field; };
+inline constexpr TextField kTextFields[] = {
+    {"name",       &Person::name},
+    {"sex",        &Person::sex},
+    {"lunarDay",   &Person::lunarDay},
+    {"lunarMonth", &Person::lunarMonth},
+    {"yearStem",   &Person::yearStem},
+    {"yearBranch", &Person::yearBranch},
+    {"hour",       &Person::hour},
+    {"date",       &Person::date},
+    {"time",       &Person::time},
+    {"place",      &Person::place},
+    {"zone",       &Person::zone},
+    {"utcOffset",  &Person::utcOffset},
+    {"hourBasis",  &Person::hourBasis},
+    {"lateTi",     &Person::lateTi},
+    {"calendar",   &Person::calendar},
+    {"leap",       &Person::leap},
+    {"notes",      &Person::notes},
+};
+
+struct NumberField { std::string_view key; std::optional<double> Person::*field; double low, high; };
+inline constexpr NumberField kNumberFields[] = {
+    {"longitude", &Person::longitude, -180.0, 180.0},
+    {"latitude",  &Person::latitude,   -90.0,  90.0},
+};
+
+// Checks what the book can check without casting: a name, a date that exists, HH:MM, the
+// option words, an offset of the form +HH:MM, coordinates in range, tags that are
+// non-empty lines of text without duplicates. Returns an empty text when the person is
+// fine, else the first reason ("date \"1990-02-30\" is not a date").
+std::string CheckPerson(const Person& person);
+
+}  // namespace orvan::store

@@ -1,0 +1,146 @@
+// orvan-cli people on a scratch book: each action's output and status, and the round trip
+// export -> import -> export.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/cli/cli_run.h"
+
+namespace orvan::cli {
+namespace {
+
+using clitest::RunCommand;
+using clitest::RunResult;
+
+class PeopleCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvan-people-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        db_ = (dir_ / "book.sqlite").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    RunResult People(std::vector<std::string_view> args, std::string input = {}) {
+        args.push_back("--db");
+        args.push_back(db_);
+        return RunCommand(RunPeople, std::move(args), std::move(input));
+    }
+
+    std::filesystem::path dir_;
+    std::string db_;
+};
+
+TEST_F(PeopleCommandTest, AddListShowEditRemove) {
+    EXPECT_EQ(People({"add", "--name", "Nguyễn Thị Lan", "--sex", "Nu", "--date", "1990-05-17", "--time", "08:30",
+                      "--place", "Hà Nội", "--tag", "gia đình", "--tag", "client"})
+                  .out,
+              "added 1 Nguyễn Thị Lan\n");
+    EXPECT_EQ(People({"add", "--name", "Trần Văn Đức", "--day", "15", "--month", "8", "--stem", "Qui", "--branch",
+                      "Hoi", "--hour", "21:00 - 22:59 (Hoi)"})
+                  .out,
+              "added 2 Trần Văn Đức\n");
+    EXPECT_EQ(People({"list", "--search", "nguyen thi"}).out,
+              "1\tNguyễn Thị Lan\tNu\t1990-05-17 08:30 Hà Nội\tgia đình, client\n");
+    EXPECT_EQ(People({"list", "--sort", "name"}).out,
+              "1\tNguyễn Thị Lan\tNu\t1990-05-17 08:30 Hà Nội\tgia đình, client\n"
+              "2\tTrần Văn Đức\t\tday 15 month 8 Qui Hoi, 21:00 - 22:59 (Hoi)\t\n");
+    const RunResult shown = People({"show", "1"});
+    EXPECT_EQ(shown.out.substr(0, shown.out.find("created:")),
+              "id: 1\nname: Nguyễn Thị Lan\nsex: Nu\ndate: 1990-05-17\ntime: 08:30\nplace: Hà Nội\ntags: gia đình, client\n");
+
+    EXPECT_EQ(People({"edit", "2", "--notes", "khách", "--tag", "client", "--longitude", "106.7"}).status, 0);
+    const RunResult json = People({"show", "2", "--format", "json"});
+    EXPECT_EQ(json.out.substr(0, json.out.find(",\"created\"")),
+              R"x({"id":2,"name":"Trần Văn Đức","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi",)x"
+              R"x("hour":"21:00 - 22:59 (Hoi)","notes":"khách","longitude":106.7,"tags":["client"])x");
+    EXPECT_EQ(People({"list", "--tag", "CLIENT", "--format", "json"}).out.find("\"id\":2"), 1u);
+    EXPECT_EQ(People({"remove", "1"}).out, "removed 1 Nguyễn Thị Lan\n");
+    EXPECT_EQ(People({"list", "--search", "lan"}).out, "");
+}
+
+TEST_F(PeopleCommandTest, RefusalsAndTheirStatus) {
+    People({"add", "--name", "Lan"});
+    struct Case { std::vector<std::string_view> args; int status; std::string_view err; };
+    const Case cases[] = {
+        {{"add", "--sex", "Nu"}, 2, "orvan-cli people add: name is empty"},
+        {{"add", "--name", "A", "--date", "1990-02-30"}, 2, "date \"1990-02-30\" is not a date"},
+        {{"add", "--name", "A", "--hour-basis", "local"}, 2, "is not one of standard, clock, solar"},
+        {{"add", "--name", "A", "--latitude", "north"}, 2, "--latitude 'north' is not a number"},
+        {{"show", "9"}, 1, "no person with id 9"},
+        {{"show"}, 2, "needs the person's id"},
+        {{"show", "x"}, 2, "'x' is not a person's id"},
+        {{"edit", "9", "--notes", "n"}, 1, "no person with id 9"},
+        {{"remove", "1", "2"}, 2, "unexpected argument '2'"},
+        {{"list", "--sort", "age"}, 2, "unknown sort 'age'"},
+        {{"list", "--format", "xml"}, 2, "unknown format 'xml'"},
+        {{"rename"}, 2, "unknown action 'rename'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args.front()));
+        const RunResult r = People(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(People({"list"}).out, "1\tLan\t\t\t\n");
+}
+
+TEST_F(PeopleCommandTest, ExportImportExportIsTheSame) {
+    const std::string lines =
+        R"({"id":3,"name":"Nguyễn Thị Lan","sex":"Nu","date":"1990-05-17","time":"08:30","place":"Hà Nội","hourBasis":"clock","tags":["gia đình"]})"
+        "\n"
+        R"({"id":7,"name":"Trần Văn Đức","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","notes":"a\nb","latitude":10.78})"
+        "\n";
+    const RunResult imported = People({"import"}, lines);
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "imported 2 people: 2 added, 0 updated\n");
+    const RunResult exported = People({"export"});
+    EXPECT_EQ(exported.out, lines);
+
+    // Into a new book from a file, and out again.
+    const std::filesystem::path file = dir_ / "backup.jsonl";
+    std::ofstream(file) << exported.out;
+    const std::string other = (dir_ / "other.sqlite").string();
+    EXPECT_EQ(RunCommand(RunPeople, {"import", file.string(), "--db", other}).status, 0);
+    EXPECT_EQ(RunCommand(RunPeople, {"export", "--db", other}).out, lines);
+    // Again into the first book: the same ids are replaced, nothing is doubled.
+    EXPECT_EQ(People({"import", file.string(), "--format", "json"}).out, "{\"added\":0,\"updated\":2}\n");
+    EXPECT_EQ(People({"export"}).out, lines);
+}
+
+TEST_F(PeopleCommandTest, ImportReportsEveryBadLineAndAddsNothing) {
+    const std::string lines =
+        "{\"name\":\"Lan\"}\n"
+        "\n"
+        "{\"name\":\"Mai\",\"date\":\"1990-02-30\"}\n"
+        "   \n"
+        "{\"id\":4,\"name\":\"Duc\"}\n"
+        "{\"name\":\"Hoa\",\"nam\":1}\n"
+        "{\"id\":4,\"name\":\"Duc again\"}\n"
+        "not json\n";
+    const RunResult r = People({"import"}, lines);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "orvan-cli people import: line 3: date \"1990-02-30\" is not a date (YYYY-MM-DD)\n"
+              "orvan-cli people import: line 6: unknown key \"nam\"\n"
+              "orvan-cli people import: line 7: id 4 is also on line 5\n"
+              "orvan-cli people import: line 8: invalid JSON at column 2\n"
+              "orvan-cli people import: 4 bad lines; nothing was imported\n");
+    EXPECT_EQ(People({"export"}).out, "");
+    EXPECT_FALSE(std::filesystem::exists(db_));  // not even an empty book was made
+}
+
+TEST_F(PeopleCommandTest, ADamagedBookIsNamedAndLeftAlone) {
+    std::ofstream(db_) << "this is not a people book\n";
+    const RunResult r = People({"add", "--name", "Lan"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "orvan-cli people add: " + db_ +
+                         ": not a people book (the file is not a database); it is left as it is (file is not a database)\n");
+}
+
+}  // namespace
+}  // namespace orvan::cli
