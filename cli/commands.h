@@ -18,5 +18,6 @@ struct Streams {
 int RunChart(std::span<const std::string_view> args, Streams io);
 int RunBatch(std::span<const std::string_view> args, Streams io);
 int RunConvert(std::span<const std::string_view> args, Streams io);
+int RunMcp(std::span<const std::string_view> args, Streams io);
 
 }  // namespace orvan::cli

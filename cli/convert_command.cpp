@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "calendar/solar_to_lunar.h"
+#include "cli/calendar_file.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
 #include "cli/options.h"
@@ -86,23 +87,6 @@ void WarnOutsideLimits(const SolarDate& date, std::ostream& err, std::string_vie
         err << kCommand << ": " << where << "warning: " << f.name << ' ' << value << " is outside "
             << f.low << ".." << f.high << "; converted anyway\n";
     }
-}
-
-// date.dat in the current directory, else the copy beside the program (a build), else
-// the installed data directory (<prefix>/share/orvan beside <prefix>/bin).
-std::filesystem::path DefaultDataFile() {
-    const std::filesystem::path here = kCalendarFileName;
-    std::error_code ec;
-    if (std::filesystem::exists(here, ec)) return here;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (const std::filesystem::path& dir :
-             {exe.parent_path(), exe.parent_path().parent_path() / "share" / "orvan"}) {
-            std::filesystem::path candidate = dir / kCalendarFileName;
-            if (std::filesystem::exists(candidate, ec)) return candidate;
-        }
-    }
-    return here;
 }
 
 struct Converted {
@@ -254,7 +238,7 @@ int RunConvert(std::span<const std::string_view> args, Streams io) {
     // able to tell that no lunar date was found.
     if (!c.outcome.tableLoaded) return 1;
     if (c.outcome.result != kOk) {
-        io.err << kCommand << ": the date lies outside the calendar table; no lunar date found\n";
+        io.err << kCommand << ": " << kOutsideTable << '\n';
         return 1;
     }
     return 0;

@@ -18,6 +18,7 @@ constexpr std::string_view kUsage =
     "  chart     one chart from the given birth data (text, json or svg)\n"
     "  batch     JSON Lines of birth data in, one chart object per line out\n"
     "  convert   solar date to lunar day, month, year stem and branch\n"
+    "  mcp       a Model Context Protocol server for assistants, on stdin and stdout\n"
     "\n"
     "Run 'orvan-cli COMMAND --help' for the options of a command.\n";
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     if (command == "chart") return orvan::cli::RunChart(rest, io);
     if (command == "batch") return orvan::cli::RunBatch(rest, io);
     if (command == "convert") return orvan::cli::RunConvert(rest, io);
+    if (command == "mcp") return orvan::cli::RunMcp(rest, io);
     std::cerr << "orvan-cli: unknown command '" << command << "' (try 'orvan-cli --help')\n";
     return 2;
 }
