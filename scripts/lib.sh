@@ -11,6 +11,7 @@ ORVAN_PACKAGES=(
   nlohmann-json3-dev
   qt6-base-dev fonts-liberation2
   libswe-dev
+  nodejs strace
 )
 
 orvan_as_root() {
