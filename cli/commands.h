@@ -20,5 +20,6 @@ int RunBatch(std::span<const std::string_view> args, Streams io);
 int RunConvert(std::span<const std::string_view> args, Streams io);
 int RunBirth(std::span<const std::string_view> args, Streams io);
 int RunPeople(std::span<const std::string_view> args, Streams io);
+int RunMcp(std::span<const std::string_view> args, Streams io);
 
 }  // namespace orvan::cli

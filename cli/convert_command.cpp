@@ -13,8 +13,8 @@
 #include <system_error>
 
 #include "calendar/solar_to_lunar.h"
+#include "cli/calendar_file.h"
 #include "cli/commands.h"
-#include "cli/data_files.h"
 #include "cli/json_lines.h"
 #include "cli/options.h"
 
@@ -89,8 +89,6 @@ void WarnOutsideLimits(const SolarDate& date, std::ostream& err, std::string_vie
             << f.low << ".." << f.high << "; converted anyway\n";
     }
 }
-
-std::filesystem::path DefaultDataFile() { return FindDataFile(kCalendarFileName); }
 
 struct Converted {
     ChartInput input;
@@ -237,7 +235,7 @@ int RunConvert(std::span<const std::string_view> args, Streams io) {
     // able to tell that no lunar date was found.
     if (!c.outcome.tableLoaded) return 1;
     if (c.outcome.result != kOk) {
-        io.err << kCommand << ": the date lies outside the calendar table; no lunar date found\n";
+        io.err << kCommand << ": " << kOutsideTable << '\n';
         return 1;
     }
     return 0;

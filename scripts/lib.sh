@@ -15,6 +15,7 @@ ORVAN_PACKAGES=(
   libhowardhinnant-date-dev tzdata
   libsqlite3-dev
   help2man dpkg-dev
+  nodejs strace
 )
 
 orvan_as_root() {

@@ -1,0 +1,114 @@
+#include "cli/json_rpc.h"
+
+#include <exception>
+
+namespace orvan::cli::jsonrpc {
+
+namespace {
+
+// Replies are one line: dump() escapes every control character, and bytes that are not
+// UTF-8 (none should reach a reply) become U+FFFD rather than an exception.
+std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+std::string ResultReply(const Json& id, Json result) {
+    Json reply = Json::object();
+    reply["jsonrpc"] = "2.0";
+    reply["id"] = id;
+    reply["result"] = std::move(result);
+    return Dump(reply);
+}
+
+// Request ids are strings or integers; null, fractions and the rest are not ids.
+bool IsId(const Json& id) { return id.is_string() || id.is_number_integer(); }
+
+std::string InvalidRequest(const Json& id, std::string_view why) {
+    return ErrorReply(id, kInvalidRequest, "Invalid Request: " + std::string(why));
+}
+
+}  // namespace
+
+std::string ErrorReply(const Json& id, int code, std::string_view message) {
+    Json reply = Json::object();
+    reply["jsonrpc"] = "2.0";
+    reply["id"] = id;
+    reply["error"] = {{"code", code}, {"message", message}};
+    return Dump(reply);
+}
+
+int NestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest) deepest = depth;
+            if (deepest > limit) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::optional<std::string> HandleMessage(std::string_view message, MethodHandler& handler) {
+    const Json null;
+    if (NestingDepth(message, kMaxNesting) > kMaxNesting)
+        return InvalidRequest(null, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    const Json j = Json::parse(message, nullptr, false);
+    if (j.is_discarded()) return ErrorReply(null, kParseError, "Parse error");
+    if (j.is_array()) return InvalidRequest(null, "batches are not accepted; send one message per line");
+    if (!j.is_object()) return InvalidRequest(null, "a message is a JSON object");
+
+    const auto idIt = j.find("id");
+    const bool hasId = idIt != j.end();
+    if (hasId && !IsId(*idIt)) return InvalidRequest(null, "id must be a string or an integer");
+    const Json& id = hasId ? *idIt : null;
+
+    const auto version = j.find("jsonrpc");
+    if (version == j.end() || *version != "2.0") return InvalidRequest(id, "jsonrpc must be \"2.0\"");
+
+    const auto method = j.find("method");
+    if (method == j.end()) {
+        // A response to a request of ours: none are sent, so there is nothing to match.
+        if (hasId && (j.contains("result") || j.contains("error"))) return std::nullopt;
+        return InvalidRequest(id, "no method");
+    }
+    if (!method->is_string()) return InvalidRequest(id, "method must be a string");
+    const auto paramsIt = j.find("params");
+    const Json& params = paramsIt == j.end() ? null : *paramsIt;
+    const std::string& name = method->get_ref<const std::string&>();
+
+    if (!hasId) {
+        if (params.is_null() || params.is_object()) {
+            try {
+                handler.Notify(name, params);
+            } catch (const std::exception&) {
+                // A notification has no reply to carry the failure.
+            }
+        }
+        return std::nullopt;
+    }
+    if (!params.is_null() && !params.is_object())
+        return ErrorReply(id, kInvalidParams, "Invalid params: params must be an object");
+    try {
+        Outcome outcome = handler.Call(name, params);
+        if (Error* error = std::get_if<Error>(&outcome)) return ErrorReply(id, error->code, error->message);
+        return ResultReply(id, std::move(std::get<Json>(outcome)));
+    } catch (const std::exception& e) {
+        return ErrorReply(id, kInternalError, std::string("Internal error: ") + e.what());
+    }
+}
+
+}  // namespace orvan::cli::jsonrpc

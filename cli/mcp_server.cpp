@@ -1,0 +1,116 @@
+#include "cli/mcp_server.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include "cli/json_lines.h"
+
+#ifndef ORVAN_VERSION
+#define ORVAN_VERSION "0"
+#endif
+
+namespace orvan::cli::mcp {
+
+namespace {
+
+using jsonrpc::Error;
+
+constexpr std::string_view kInstructions =
+    "Orvan casts Vietnamese Purple Star (Tu Vi) birth charts exactly, by the traditional rule tables. "
+    "Answer questions about a chart from the facts these tools return rather than working them out: "
+    "convert_date turns a solar birth date into the lunar data, cast_chart gives every palace.";
+
+Error InvalidParams(std::string_view why) { return {jsonrpc::kInvalidParams, "Invalid params: " + std::string(why)}; }
+
+Json TextContent(std::string text) {
+    return Json::array({Json{{"type", "text"}, {"text", std::move(text)}}});
+}
+
+}  // namespace
+
+jsonrpc::Outcome McpServer::Call(std::string_view method, const Json& params) {
+    if (method == "initialize") return Initialize(params);
+    if (method == "ping") return Json::object();
+    if (method != "tools/list" && method != "tools/call")
+        return Error{jsonrpc::kMethodNotFound, "Method not found: " + std::string(method)};
+    if (revision_.empty()) return Error{jsonrpc::kInvalidRequest, "Invalid Request: initialize first"};
+    return method == "tools/list" ? ListTools(params) : CallTool(params);
+}
+
+void McpServer::Notify(std::string_view, const Json&) {
+    // notifications/initialized needs no answer, and nothing runs long enough to cancel.
+}
+
+jsonrpc::Outcome McpServer::Initialize(const Json& params) {
+    if (!revision_.empty()) return Error{jsonrpc::kInvalidRequest, "Invalid Request: already initialized"};
+    const auto requested = params.is_object() ? params.find("protocolVersion") : params.end();
+    if (!params.is_object() || requested == params.end() || !requested->is_string())
+        return InvalidParams("protocolVersion is required");
+    // A revision we speak is answered in kind; for any other we offer our newest, and the
+    // client decides whether it can go on.
+    const auto& asked = requested->get_ref<const std::string&>();
+    const bool known = std::find(kProtocolRevisions.begin(), kProtocolRevisions.end(), asked) != kProtocolRevisions.end();
+    revision_ = known ? asked : std::string(kProtocolRevisions.front());
+
+    Json result = Json::object();
+    result["protocolVersion"] = revision_;
+    result["capabilities"] = {{"tools", {{"listChanged", false}}}};
+    result["serverInfo"] = {{"name", "orvan"}, {"title", "Orvan"}, {"version", ORVAN_VERSION}};
+    result["instructions"] = kInstructions;
+    return result;
+}
+
+jsonrpc::Outcome McpServer::ListTools(const Json& params) const {
+    // Every tool fits on one page, so no cursor is ever handed out.
+    if (params.is_object() && params.contains("cursor")) return InvalidParams("unknown cursor");
+    Json tools = Json::array();
+    for (const ToolDef& tool : Tools())
+        if (FindTool(tool.name, context_) == &tool) tools.push_back(Describe(tool));
+    return Json{{"tools", std::move(tools)}};
+}
+
+jsonrpc::Outcome McpServer::CallTool(const Json& params) const {
+    const auto name = params.is_object() ? params.find("name") : params.end();
+    if (!params.is_object() || name == params.end() || !name->is_string()) return InvalidParams("name is required");
+    const ToolDef* tool = FindTool(name->get_ref<const std::string&>(), context_);
+    if (tool == nullptr) return InvalidParams("unknown tool " + name->dump());
+    const auto arguments = params.find("arguments");
+    const Json none;
+    if (arguments != params.end() && !arguments->is_object() && !arguments->is_null())
+        return InvalidParams("arguments must be an object");
+
+    ToolResult answer = tool->handler(arguments == params.end() ? none : *arguments, context_);
+    Json result = Json::object();
+    result["content"] = TextContent(std::move(answer.text));
+    if (answer.isError)
+        result["isError"] = true;
+    else
+        result["structuredContent"] = std::move(answer.structured);
+    return result;
+}
+
+int ServeStdio(McpServer& server, std::istream& in, std::ostream& out) {
+    std::string line;
+    for (;;) {
+        const LineRead read = ReadLine(*in.rdbuf(), line);
+        if (read == LineRead::End) break;
+        std::optional<std::string> reply;
+        if (read == LineRead::TooLong) {
+            reply = jsonrpc::ErrorReply(Json(), jsonrpc::kInvalidRequest,
+                                        "Invalid Request: message longer than " + std::to_string(kMaxLineBytes) +
+                                            " bytes");
+        } else if (line.find_first_not_of(" \t") != std::string::npos) {
+            reply = server.Handle(line);
+        }
+        if (!reply) continue;
+        *reply += '\n';
+        out.write(reply->data(), static_cast<std::streamsize>(reply->size()));
+        out.flush();
+        if (!out) return 1;
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace orvan::cli::mcp

@@ -1,0 +1,47 @@
+#pragma once
+// The Model Context Protocol server of `orvan-cli mcp`: the lifecycle (initialize, the
+// initialized notification, ping) and the tools of mcp_tools.h. It holds no file open and
+// opens none that a client names: the tools read only what the server was started with.
+
+#include <array>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/json_rpc.h"
+#include "cli/mcp_tools.h"
+
+namespace orvan::cli::mcp {
+
+// The protocol revisions served, newest first: the first is the one the current official
+// TypeScript SDK announces; output schemas and structured results came with the last.
+inline constexpr std::array<std::string_view, 2> kProtocolRevisions{"2025-11-25", "2025-06-18"};
+
+class McpServer : public jsonrpc::MethodHandler {
+public:
+    explicit McpServer(ToolContext context) : context_(std::move(context)) {}
+
+    // The reply line to one message, or nothing.
+    std::optional<std::string> Handle(std::string_view message) { return jsonrpc::HandleMessage(message, *this); }
+
+    jsonrpc::Outcome Call(std::string_view method, const Json& params) override;
+    void Notify(std::string_view method, const Json& params) override;
+
+    // The revision agreed in initialize; empty before.
+    const std::string& Revision() const { return revision_; }
+
+private:
+    jsonrpc::Outcome Initialize(const Json& params);
+    jsonrpc::Outcome ListTools(const Json& params) const;
+    jsonrpc::Outcome CallTool(const Json& params) const;
+
+    ToolContext context_;
+    std::string revision_;
+};
+
+// The stdio transport: one message per line in, each reply one line out, flushed at once
+// so a client waiting for it gets it. Ends at the end of input; returns the exit status.
+int ServeStdio(McpServer& server, std::istream& in, std::ostream& out);
+
+}  // namespace orvan::cli::mcp

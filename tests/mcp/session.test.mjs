@@ -1,0 +1,264 @@
+// orvan-cli mcp as an assistant meets it: the official SDK's client over stdio lists the
+// tools and calls each one; raw lines then try what a careless or hostile client might.
+// Run by ctest with ORVAN_CLI (the program) and ORVAN_GOLDEN (tests/golden) set.
+
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+import { Client } from '@modelcontextprotocol/sdk/client/index.js';
+import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
+import { LATEST_PROTOCOL_VERSION, McpError } from '@modelcontextprotocol/sdk/types.js';
+
+const cli = process.env.ORVAN_CLI;
+const golden = process.env.ORVAN_GOLDEN;
+assert.ok(cli && golden, 'ORVAN_CLI and ORVAN_GOLDEN must be set');
+
+async function connect(command = cli, args = ['mcp'], options = {}) {
+  const client = new Client({ name: 'orvan-session-test', version: '1.0.0' });
+  // The whole environment, so that a sanitizer build's options reach the server too.
+  await client.connect(new StdioClientTransport({ command, args, stderr: 'inherit', env: { ...process.env }, ...options }));
+  return client;
+}
+
+async function withClient(body, ...how) {
+  const client = await connect(...how);
+  try {
+    return await body(client);
+  } finally {
+    await client.close();
+  }
+}
+
+// One line of text from a tool result.
+function textOf(result) {
+  assert.equal(result.content.length, 1);
+  assert.equal(result.content[0].type, 'text');
+  return result.content[0].text;
+}
+
+test('the SDK client agrees on its newest revision and lists both tools with schemas', async () => {
+  await withClient(async (client) => {
+    assert.equal(client.getServerVersion().name, 'orvan');
+    assert.ok(client.getServerCapabilities().tools);
+    const { tools } = await client.listTools();
+    assert.deepEqual(tools.map((t) => t.name), ['cast_chart', 'convert_date']);
+    for (const tool of tools) {
+      assert.equal(tool.inputSchema.type, 'object', tool.name);
+      assert.equal(tool.outputSchema.type, 'object', tool.name);
+      assert.ok(tool.description.length > 40, tool.name);
+    }
+  });
+});
+
+// Every golden batch line through cast_chart: the structured result is the batch object
+// byte for byte; a rejected chart and a bad line are tool errors with the batch's message.
+// The client checks each structured result against the tool's output schema.
+test('cast_chart gives the chart orvan-cli batch writes for the same line', async () => {
+  const inputs = readFileSync(path.join(golden, 'batch_input.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
+  const outputs = readFileSync(path.join(golden, 'batch_output.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
+  assert.equal(inputs.length, outputs.length);
+  await withClient(async (client) => {
+    await client.listTools();
+    for (const [i, line] of inputs.entries()) {
+      const want = JSON.parse(outputs[i]);
+      const result = await client.callTool({ name: 'cast_chart', arguments: JSON.parse(line) });
+      if (want.error !== undefined) {
+        assert.equal(result.isError, true, line);
+        assert.equal(textOf(result), want.error.replace(/^line \d+: /, ''), line);
+      } else if (want.result === 'Rejected') {
+        assert.equal(result.isError, true, line);
+        assert.equal(textOf(result), want.message, line);
+      } else {
+        assert.equal(result.isError, undefined, line);
+        assert.equal(JSON.stringify(result.structuredContent), outputs[i], line);
+        assert.match(textOf(result), new RegExp(`^${want.yinYangLabel}, `), line);
+      }
+    }
+  });
+});
+
+// Lunar dates from printed Vietnamese calendars (new years, and the leap months of
+// 2012, the fourth, and 2023, the second).
+test('convert_date gives the lunar data and marks a leap month', async () => {
+  const cases = [
+    [[22, 1, 2004], ['1', '1', 'Giap', 'Than', false]],
+    [[21, 1, 2004], ['30', '12', 'Qui', 'Mui', false]],
+    [[10, 2, 2024], ['1', '1', 'Giap', 'Thin', false]],
+    [[17, 2, 2026], ['1', '1', 'Binh', 'Ngo', false]],
+    [[21, 5, 2012], ['1', '4', 'Nham', 'Thin', true]],
+    [[19, 6, 2012], ['1', '5', 'Nham', 'Thin', false]],
+    [[22, 3, 2023], ['1', '2', 'Qui', 'Mao', true]],
+    [[21, 3, 2023], ['30', '2', 'Qui', 'Mao', false]],
+  ];
+  await withClient(async (client) => {
+    await client.listTools();
+    for (const [[solarDay, solarMonth, solarYear], [lunarDay, lunarMonth, yearStem, yearBranch, leapMonth]] of cases) {
+      const result = await client.callTool({ name: 'convert_date', arguments: { solarDay, solarMonth, solarYear } });
+      assert.deepEqual(result.structuredContent,
+        { lunarDay, lunarMonth, yearStem, yearBranch, leapMonth, calendar: 'UTC+7' }, `${solarYear}-${solarMonth}-${solarDay}`);
+      assert.equal(textOf(result).includes('leap month'), leapMonth);
+    }
+  });
+});
+
+test('bad arguments are tool errors the model can read; a missing tool is a protocol error', async () => {
+  const toolErrors = [
+    ['cast_chart', { yearStem: 5 }, 'value of "yearStem" is not a string'],
+    ['cast_chart', { file: '/etc/passwd' }, 'unknown key "file"'],
+    ['cast_chart', { yearStem: 'Giap', yearBranch: 'Suu' }, 'Can Chi Ko Ha.p'],
+    ['convert_date', { solarDay: 1, solarMonth: 1 }, '"solarYear" is required'],
+    ['convert_date', { solarDay: '1', solarMonth: 1, solarYear: 2000 }, 'value of "solarDay" is not an integer'],
+    ['convert_date', { solarDay: 1.5, solarMonth: 1, solarYear: 2000 }, 'value of "solarDay" is not an integer'],
+    ['convert_date', { solarDay: 1, solarMonth: 13, solarYear: 2000 }, 'month 13 is outside 1..12'],
+    ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 99999999999 }, 'year 99999999999 is outside 0..2985'],
+    ['convert_date', { solarDay: 29, solarMonth: 2, solarYear: 2023 }, 'day 29 is past the end of month 2 of 2023 (28 days)'],
+    ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 2000, data: '/etc/passwd' }, 'unknown key "data"'],
+  ];
+  await withClient(async (client) => {
+    await client.listTools();
+    for (const [name, args, message] of toolErrors) {
+      const result = await client.callTool({ name, arguments: args });
+      assert.equal(result.isError, true, message);
+      assert.equal(textOf(result), message);
+    }
+    await assert.rejects(client.callTool({ name: 'read_file', arguments: {} }),
+      (e) => e instanceof McpError && e.code === -32602 && /unknown tool "read_file"/.test(e.message));
+  });
+});
+
+// A client that writes lines by hand and reads each reply.
+class RawSession {
+  constructor(command = cli, args = ['mcp'], options = {}) {
+    this.child = spawn(command, args, { stdio: ['pipe', 'pipe', 'inherit'], ...options });
+    this.replies = [];
+    this.waiting = [];
+    createInterface({ input: this.child.stdout }).on('line', (line) => {
+      const waiter = this.waiting.shift();
+      if (waiter) waiter(line);
+      else this.replies.push(line);
+    });
+  }
+  send(text) { this.child.stdin.write(text + '\n'); }
+  next() {
+    if (this.replies.length) return Promise.resolve(this.replies.shift());
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error('no reply within 10 s')), 10000);
+      this.waiting.push((line) => { clearTimeout(timer); resolve(line); });
+    });
+  }
+  async request(message) {
+    this.send(typeof message === 'string' ? message : JSON.stringify(message));
+    return JSON.parse(await this.next());
+  }
+  async initialize(protocolVersion = LATEST_PROTOCOL_VERSION) {
+    const reply = await this.request({ jsonrpc: '2.0', id: 0, method: 'initialize',
+      params: { protocolVersion, capabilities: {}, clientInfo: { name: 'raw', version: '1' } } });
+    this.send(JSON.stringify({ jsonrpc: '2.0', method: 'notifications/initialized' }));
+    return reply;
+  }
+  async close() {
+    this.child.stdin.end();
+    const status = await new Promise((resolve) => this.child.on('close', resolve));
+    assert.equal(status, 0);
+    assert.deepEqual(this.replies, [], 'no reply left unread');
+  }
+}
+
+test('initialize answers a revision it speaks in kind and any other with its newest', async () => {
+  for (const [asked, answered] of [
+    [LATEST_PROTOCOL_VERSION, LATEST_PROTOCOL_VERSION],
+    ['2025-06-18', '2025-06-18'],
+    ['2024-11-05', LATEST_PROTOCOL_VERSION],
+    ['1999-01-01', LATEST_PROTOCOL_VERSION],
+  ]) {
+    const raw = new RawSession();
+    const reply = await raw.initialize(asked);
+    assert.equal(reply.result.protocolVersion, answered, asked);
+    assert.deepEqual(reply.result.capabilities, { tools: { listChanged: false } });
+    await raw.close();
+  }
+});
+
+test('malformed and hostile messages get the protocol errors, and the session goes on', async () => {
+  const raw = new RawSession();
+  const before = await raw.request({ jsonrpc: '2.0', id: 1, method: 'tools/list' });
+  assert.equal(before.error.code, -32600, 'tools before initialize');
+  await raw.initialize();
+
+  const huge = JSON.stringify({ jsonrpc: '2.0', id: 2, method: 'ping', params: { pad: 'a'.repeat(3 << 20) } });
+  const cases = [
+    ['{"jsonrpc":"2.0","id":3,"method":', -32700, null],
+    ['\u00ff\u00fe not json at all', -32700, null],
+    ['{"jsonrpc":"1.0","id":4,"method":"ping"}', -32600, 4],
+    ['{"id":5,"method":"ping"}', -32600, 5],
+    ['{"jsonrpc":"2.0","id":null,"method":"ping"}', -32600, null],
+    ['{"jsonrpc":"2.0","id":{"a":1},"method":"ping"}', -32600, null],
+    ['{"jsonrpc":"2.0","id":6,"method":7}', -32600, 6],
+    ['[{"jsonrpc":"2.0","id":7,"method":"ping"}]', -32600, null],
+    ['[]', -32600, null],
+    ['"ping"', -32600, null],
+    ['{"jsonrpc":"2.0","id":8,"method":"resources/read","params":{"uri":"file:///etc/passwd"}}', -32601, 8],
+    ['{"jsonrpc":"2.0","id":"nine","method":"tools/call","params":{"name":"../../etc/passwd"}}', -32602, 'nine'],
+    ['{"jsonrpc":"2.0","id":10,"method":"tools/call","params":{"arguments":{}}}', -32602, 10],
+    ['{"jsonrpc":"2.0","id":11,"method":"tools/call","params":{"name":"cast_chart","arguments":"/etc/passwd"}}', -32602, 11],
+    ['{"jsonrpc":"2.0","id":12,"method":"tools/call","params":["cast_chart"]}', -32602, 12],
+    ['{"jsonrpc":"2.0","id":13,"method":"tools/list","params":{"cursor":"../x"}}', -32602, 13],
+    ['{"jsonrpc":"2.0","id":14,"method":"initialize","params":{"protocolVersion":"2025-11-25"}}', -32600, 14],
+    [`{"jsonrpc":"2.0","id":15,"method":"tools/call","params":{"name":"cast_chart","arguments":{"name":${'['.repeat(100000)}}}}`, -32600, null],
+    [huge, -32600, null],
+  ];
+  for (const [line, code, id] of cases) {
+    const reply = await raw.request(line);
+    assert.equal(reply.jsonrpc, '2.0', line.slice(0, 80));
+    assert.equal(reply.id, id, line.slice(0, 80));
+    assert.equal(reply.error.code, code, line.slice(0, 80));
+    assert.equal(typeof reply.error.message, 'string');
+  }
+  // Notifications, known or not, and responses from the client get no reply: the next
+  // line out answers the ping after them.
+  raw.send('{"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":3}}');
+  raw.send('{"jsonrpc":"2.0","method":"no/such/notification"}');
+  raw.send('{"jsonrpc":"2.0","id":"s1","result":{}}');
+  raw.send('');
+  assert.deepEqual(await raw.request('{"jsonrpc":"2.0","id":16,"method":"ping"}'), { jsonrpc: '2.0', id: 16, result: {} });
+  await raw.close();
+});
+
+// Under strace, every path the server touches is logged: none that a client sent may
+// appear, nothing is opened for writing, and past the loader's own files only the
+// calendar file is opened.
+test('nothing the client sends makes the server open a file', { skip: spawnSync('strace', ['-V']).status !== 0 && 'no strace' }, async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'orvan-mcp-'));
+  const canary = path.join(dir, 'orvan-canary');
+  const log = path.join(dir, 'trace.log');
+  try {
+    await withClient(async (client) => {
+      await client.listTools();
+      const hostile = [
+        ['cast_chart', { name: canary, hour: `../../${canary}`, sex: `file://${canary}` }],
+        ['cast_chart', { name: '/etc/shadow', lunarDay: '$(touch orvan-canary)' }],
+        ['cast_chart', { data: canary }],
+        ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 2000, data: canary }],
+        ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 2000 }],
+      ];
+      for (const [name, args] of hostile) await client.callTool({ name, arguments: args });
+      await assert.rejects(client.callTool({ name: canary, arguments: {} }), McpError);
+    }, 'strace', ['-f', '-qq', '-e', 'trace=%file', '-o', log, cli, 'mcp'], { cwd: dir });
+
+    const trace = readFileSync(log, 'utf8').split('\n');
+    assert.deepEqual(trace.filter((l) => l.includes('orvan-canary')), []);
+    const opens = trace.filter((l) => /\bopen(at)?\(/.test(l));
+    assert.deepEqual(opens.filter((l) => /O_WRONLY|O_RDWR|O_CREAT/.test(l)), []);
+    const system = /^"\/(etc|lib|lib64|usr|proc|sys|dev)\//;
+    const opened = opens.map((l) => l.match(/"[^"]*"/)[0]).filter((p) => !system.test(p));
+    assert.ok(opened.length > 0, 'the calendar file was read');
+    assert.deepEqual(opened.filter((p) => !p.endsWith('/date.dat"')), []);
+    assert.deepEqual(readdirSync(dir).sort(), ['trace.log']);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
