@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/chart_sheet.h"
+#include "cli/batch_lines.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
@@ -122,8 +123,12 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
     ParsedArgs parsed;
     if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
         return *status;
-    const bool carrySheet = parsed.Has("carry-sheet");
+    BatchOptions options;
+    options.carrySheet = parsed.Has("carry-sheet");
+    return CastBatch(io.in, io.out, options) ? 0 : 2;
+}
 
+bool CastBatch(std::istream& in, std::ostream& os, const BatchOptions& options, const BatchObserver& observe) {
     const ChartInput initial;
     ChartInput input;
     ChartSheet sheet;
@@ -133,7 +138,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
     bool anyBad = false;
     long long lineNumber = 0;
     for (;;) {
-        const LineRead read = ReadLine(*io.in.rdbuf(), line);
+        const LineRead read = ReadLine(*in.rdbuf(), line);
         if (read == LineRead::End) break;
         ++lineNumber;
         if (read == LineRead::Line && line.empty()) continue;
@@ -149,18 +154,19 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
             ok = Json::sax_parse(line, &reader);
         }
         if (ok) {
-            if (!carrySheet) sheet.Reset();
+            if (!options.carrySheet) sheet.Reset();
             const ChartResult result = BuildChart(input, sheet);
             AppendChartJson(out, result, sheet);
+            if (observe) observe(input, sheet, result);
         } else {
             anyBad = true;
             AppendErrorJson(out, lineNumber, reason);
         }
         out += '\n';
-        io.out.write(out.data(), static_cast<std::streamsize>(out.size()));
+        os.write(out.data(), static_cast<std::streamsize>(out.size()));
     }
-    io.out.flush();
-    return anyBad ? 2 : 0;
+    os.flush();
+    return !anyBad;
 }
 
 }  // namespace orvan::cli
