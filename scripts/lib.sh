@@ -11,7 +11,10 @@ ORVAN_PACKAGES=(
   nlohmann-json3-dev
   qt6-base-dev fonts-liberation2
   libswe-dev
+  emscripten nodejs chromium
 )
+# Debian's nodejs comes without npm; a Node.js that carries its own needs none.
+command -v npm >/dev/null 2>&1 || ORVAN_PACKAGES+=(npm)
 
 orvan_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
