@@ -254,6 +254,8 @@ test('a phone shows every palace with no sideways scroll; screenshots', async ()
   assert.equal(layout.square, 'none');
   await page.screenshot({ path: path.join(shots, 'web-phone.png') });
   await page.screenshot({ path: path.join(shots, 'web-phone-full.png'), fullPage: true });
+  await page.$eval('#chart-stack', (el) => el.scrollIntoView());
+  await page.screenshot({ path: path.join(shots, 'web-phone-chart.png') });
   await page.setViewport(desktop);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
   await page.screenshot({ path: path.join(shots, 'web-desktop.png'), fullPage: true });
