@@ -80,7 +80,12 @@ async function open(url, viewport = desktop) {
   await page.setViewport(viewport);
   await page.goto(url);
   await page.evaluate(() => window.orvan.ready);
-  page.closeAll = () => context.close();
+  // Whatever the test did, no request may have left the page's origin.
+  const origin = url.startsWith('file:') ? pathToFileURL(webDir).href + '/' : serverUrl;
+  page.closeAll = async () => {
+    assertNoRequestLeaves(page, origin);
+    await context.close();
+  };
   return page;
 }
 
@@ -104,15 +109,15 @@ async function setField(page, id, value) {
 
 test('opens from file:// and from 127.0.0.1 with the initial chart, nothing fetched elsewhere', async () => {
   const initial = cliRun(['chart', '--format', 'json']);
-  for (const [url, origin] of [[fileUrl, pathToFileURL(webDir).href + '/'], [serverUrl, serverUrl]]) {
+  for (const url of [fileUrl, serverUrl]) {
     const page = await open(url);
     assert.equal(await page.evaluate(() => window.orvan.lastChart), initial);
     assert.equal(await page.$eval('#cast', (b) => b.textContent), 'Lấy Số');
     assert.equal(await page.$eval('#explain', (b) => b.disabled), true);
     assert.deepEqual(page.errors, []);
-    assertNoRequestLeaves(page, origin);
+    assert.ok(page.requests.length >= 4, 'the page, its style and its two scripts');
     const ms = await page.evaluate(() => window.orvan.firstChartMs);
-    console.log(`first chart shown ${ms.toFixed(0)} ms after the start of loading (${origin.slice(0, 5)})`);
+    console.log(`first chart shown ${ms.toFixed(0)} ms after the start of loading (${url.slice(0, 5)})`);
     await page.closeAll();
   }
 });
