@@ -81,16 +81,21 @@
     }
   }
 
-  let afterMessage = null;
-  function messageBox(text, then) {
-    $('message-text').textContent = text;
-    afterMessage = then || null;
+  // The window's message box: one at a time, each with what to do once OK is pressed.
+  const messages = [];
+  function showNextMessage() {
+    if (messages.length === 0 || $('message').open) return;
+    $('message-text').textContent = messages[0].text;
     $('message').showModal();
   }
+  function messageBox(text, then) {
+    messages.push({ text, then });
+    showNextMessage();
+  }
   $('message').addEventListener('close', () => {
-    const then = afterMessage;
-    afterMessage = null;
+    const { then } = messages.shift();
     if (then) then();
+    showNextMessage();
   });
 
   // Reads the form as the window does; a failure is reported and its field focused.

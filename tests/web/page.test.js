@@ -100,8 +100,11 @@ function assertNoRequestLeaves(page, origin) {
 const messageShown = (page) => page.evaluate(() =>
   document.getElementById('message').open ? document.getElementById('message-text').textContent : null);
 async function pressOk(page) {
+  const before = await page.$eval('#message-text', (p) => p.textContent);
   await page.click('#message button');
-  await page.waitForFunction(() => !document.getElementById('message').open);
+  // Closed, or open again with the next message.
+  await page.waitForFunction((text) => !document.getElementById('message').open ||
+    document.getElementById('message-text').textContent !== text, {}, before);
 }
 async function setField(page, id, value) {
   await page.$eval(`#${id}`, (el, v) => { el.value = v; }, value);
@@ -199,6 +202,15 @@ test('the form reads and shows its fields as the window does', async () => {
   assert.equal(await messageShown(page), 'Can Chi Ko Hạp');
   await pressOk(page);
   assert.equal(await page.evaluate(() => window.orvan.lastSvg), before);
+
+  // A failed check and a rejection: both messages, one after the other.
+  await setField(page, 'lunarDay', '123');
+  await page.click('#cast');
+  assert.equal(await messageShown(page), 'Please enter no more than 2 characters.');
+  await pressOk(page);
+  assert.equal(await messageShown(page), 'Can Chi Ko Hạp');
+  await pressOk(page);
+  await setField(page, 'lunarDay', '1');
 
   // Enter in the name field casts, like the button.
   await setField(page, 'yearBranch', 'Ti');
