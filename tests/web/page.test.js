@@ -45,6 +45,8 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: findChromium(),
     headless: true,
+    // Over a pipe, the browser ends with this process even when it is killed mid-run.
+    pipe: true,
     // The sandbox needs user namespaces that root in a container lacks.
     args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
   });
