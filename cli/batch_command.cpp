@@ -119,16 +119,14 @@ private:
 
 }  // namespace
 
-int RunBatch(std::span<const std::string_view> args, Streams io) {
+int RunBatch(std::span<const std::string_view> args, Streams io) { return RunBatch(args, io, nullptr); }
+
+int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObserver& observe) {
     ParsedArgs parsed;
     if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
         return *status;
-    BatchOptions options;
-    options.carrySheet = parsed.Has("carry-sheet");
-    return CastBatch(io.in, io.out, options) ? 0 : 2;
-}
+    const bool carrySheet = parsed.Has("carry-sheet");
 
-bool CastBatch(std::istream& in, std::ostream& os, const BatchOptions& options, const BatchObserver& observe) {
     const ChartInput initial;
     ChartInput input;
     ChartSheet sheet;
@@ -138,7 +136,7 @@ bool CastBatch(std::istream& in, std::ostream& os, const BatchOptions& options, 
     bool anyBad = false;
     long long lineNumber = 0;
     for (;;) {
-        const LineRead read = ReadLine(*in.rdbuf(), line);
+        const LineRead read = ReadLine(*io.in.rdbuf(), line);
         if (read == LineRead::End) break;
         ++lineNumber;
         if (read == LineRead::Line && line.empty()) continue;
@@ -154,7 +152,7 @@ bool CastBatch(std::istream& in, std::ostream& os, const BatchOptions& options, 
             ok = Json::sax_parse(line, &reader);
         }
         if (ok) {
-            if (!options.carrySheet) sheet.Reset();
+            if (!carrySheet) sheet.Reset();
             const ChartResult result = BuildChart(input, sheet);
             AppendChartJson(out, result, sheet);
             if (observe) observe(input, sheet, result);
@@ -163,10 +161,10 @@ bool CastBatch(std::istream& in, std::ostream& os, const BatchOptions& options, 
             AppendErrorJson(out, lineNumber, reason);
         }
         out += '\n';
-        os.write(out.data(), static_cast<std::streamsize>(out.size()));
+        io.out.write(out.data(), static_cast<std::streamsize>(out.size()));
     }
-    os.flush();
-    return !anyBad;
+    io.out.flush();
+    return anyBad ? 2 : 0;
 }
 
 }  // namespace orvan::cli

@@ -1,25 +1,21 @@
 #pragma once
-// The body of `orvan-cli batch` without its command line, so that other front ends (the
-// web page) chart a line by the very code the command runs.
+// `orvan-cli batch` for other front ends (the web page), which chart a line by the very
+// code the command runs and also want the sheet, to draw it.
 
 #include <functional>
-#include <iosfwd>
+#include <span>
+#include <string_view>
 
 #include "chart/chart_sheet.h"
+#include "cli/commands.h"
 
 namespace orvan::cli {
-
-struct BatchOptions {
-    bool carrySheet = false;  // keep one sheet across the lines, as the window does
-};
 
 // Sees each line that was charted, after its object is made: the line's input, the sheet
 // and the result. Bad lines are not seen.
 using BatchObserver = std::function<void(const ChartInput&, const ChartSheet&, ChartResult)>;
 
-// Reads JSON Lines from `in` and writes one object per line to `out`, as the command does;
-// false when any line was bad.
-bool CastBatch(std::istream& in, std::ostream& out, const BatchOptions& options,
-               const BatchObserver& observe = nullptr);
+// RunBatch, with `observe` called for every charted line.
+int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObserver& observe);
 
 }  // namespace orvan::cli

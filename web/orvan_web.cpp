@@ -36,13 +36,14 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* orvan_cast(const char* line) {
     std::istringstream in(line);
     std::ostringstream out;
+    std::ostringstream err;  // batch writes no line-level reports here
     lastSvg.clear();
-    orvan::cli::CastBatch(in, out, {},
-                          [](const orvan::ChartInput& input, const orvan::ChartSheet& sheet,
-                             orvan::ChartResult result) {
-                              if (result == orvan::ChartResult::Accepted)
-                                  lastSvg = orvan::cli::RenderChartSvg(sheet, input, true);
-                          });
+    orvan::cli::RunBatch({}, {in, out, err},
+                         [](const orvan::ChartInput& input, const orvan::ChartSheet& sheet,
+                            orvan::ChartResult result) {
+                             if (result == orvan::ChartResult::Accepted)
+                                 lastSvg = orvan::cli::RenderChartSvg(sheet, input, true);
+                         });
     lastJson = std::move(out).str();
     return lastJson.c_str();
 }

@@ -20,21 +20,22 @@ struct Seen {
 
 // The observer sees every charted line with the input it was read into and the sheet as
 // its object shows it, and no bad or empty line; the output is the command's.
-TEST(CastBatch, ObserverSeesEachChartedLineWithItsSheet) {
+TEST(RunBatch, ObserverSeesEachChartedLineWithItsSheet) {
     std::istringstream in(
         "{\"yearBranch\":\"Dan\"}\n"
         "{\"lunarDay\":3}\n"
         "\n"
         "{\"yearBranch\":\"Suu\"}\n");
     std::ostringstream out;
+    std::ostringstream err;
     std::vector<Seen> seen;
     std::string objects;
-    const bool ok = CastBatch(in, out, {}, [&](const ChartInput& input, const ChartSheet& sheet, ChartResult r) {
+    const int status = RunBatch({}, {in, out, err}, [&](const ChartInput& input, const ChartSheet& sheet, ChartResult r) {
         seen.push_back({input.yearBranch, r, sheet.lifePalacePos});
         AppendChartJson(objects, r, sheet);
         objects += '\n';
     });
-    EXPECT_FALSE(ok);
+    EXPECT_EQ(status, 2);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].yearBranch, "Dan");
     EXPECT_EQ(seen[0].result, ChartResult::Accepted);
