@@ -81,10 +81,13 @@
     }
   }
 
-  // The window's message box: one at a time, each with what to do once OK is pressed.
+  // The window's message box: one at a time, each with what to do once OK is pressed. A
+  // message stays current until its close event has run, which comes after the box shuts.
   const messages = [];
+  let showing = false;
   function showNextMessage() {
-    if (messages.length === 0 || $('message').open) return;
+    if (messages.length === 0 || showing) return;
+    showing = true;
     $('message-text').textContent = messages[0].text;
     $('message').showModal();
   }
@@ -93,6 +96,7 @@
     showNextMessage();
   }
   $('message').addEventListener('close', () => {
+    showing = false;
     const { then } = messages.shift();
     if (then) then();
     showNextMessage();

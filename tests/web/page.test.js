@@ -99,8 +99,11 @@ function assertNoRequestLeaves(page, origin) {
   }
 }
 
-const messageShown = (page) => page.evaluate(() =>
-  document.getElementById('message').open ? document.getElementById('message-text').textContent : null);
+// The text of the message box, once it is open.
+async function messageShown(page) {
+  await page.waitForFunction(() => document.getElementById('message').open, { timeout: 5000 });
+  return page.$eval('#message-text', (p) => p.textContent);
+}
 async function pressOk(page) {
   const before = await page.$eval('#message-text', (p) => p.textContent);
   await page.click('#message button');
@@ -177,7 +180,8 @@ test('the form refuses each bad field with the window message and focuses it', a
     await page.click('#cast');
     assert.equal(await messageShown(page), message, `${field} = ${text}`);
     await pressOk(page);
-    assert.equal(await page.evaluate(() => document.activeElement.id), field);
+    // The field takes the focus once the box has closed.
+    await page.waitForFunction((id) => document.activeElement.id === id, { timeout: 5000 }, field);
   }
   await page.closeAll();
 });
