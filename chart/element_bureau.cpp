@@ -125,7 +125,7 @@ constexpr std::array<BureauSpelling, 1> kBureauSpellings{{
 
 const ColumnRow* ColumnOf(int lifeCode) {
     for (const ColumnRow& row : kBureauColumns)
-        if (std::ranges::find(row.lifeCodes, lifeCode) != row.lifeCodes.end()) return &row;
+        if (std::find(row.lifeCodes.begin(), row.lifeCodes.end(), lifeCode) != row.lifeCodes.end()) return &row;
     return nullptr;
 }
 

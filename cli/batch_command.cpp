@@ -11,6 +11,7 @@
 #include "chart/chart_sheet.h"
 #include "chart/input_names.h"
 #include "cli/birth_support.h"
+#include "cli/batch_lines.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
 #include "cli/json_lines.h"
@@ -169,7 +170,9 @@ bool FillFromBirth(const InputReader& reader, const BirthTexts& birth, BirthSour
 
 }  // namespace
 
-int RunBatch(std::span<const std::string_view> args, Streams io) {
+int RunBatch(std::span<const std::string_view> args, Streams io) { return RunBatch(args, io, nullptr); }
+
+int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObserver& observe) {
     ParsedArgs parsed;
     if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
         return *status;
@@ -222,6 +225,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io) {
             } else {
                 AppendChartJson(out, result, sheet);
             }
+            if (observe) observe(input, sheet, result);
         } else {
             anyBad = true;
             AppendErrorJson(out, run.Number(), reason);

@@ -16,7 +16,10 @@ ORVAN_PACKAGES=(
   libsqlite3-dev
   help2man dpkg-dev
   nodejs strace
+  emscripten chromium
 )
+# Debian's nodejs comes without npm; a Node.js that carries its own needs none.
+command -v npm >/dev/null 2>&1 || ORVAN_PACKAGES+=(npm)
 
 orvan_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

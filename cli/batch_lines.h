@@ -1,0 +1,21 @@
+#pragma once
+// `orvan-cli batch` for other front ends (the web page), which chart a line by the very
+// code the command runs and also want the sheet, to draw it.
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "chart/chart_sheet.h"
+#include "cli/commands.h"
+
+namespace orvan::cli {
+
+// Sees each line that was charted, after its object is made: the line's input, the sheet
+// and the result. Bad lines are not seen.
+using BatchObserver = std::function<void(const ChartInput&, const ChartSheet&, ChartResult)>;
+
+// RunBatch, with `observe` called for every charted line.
+int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObserver& observe);
+
+}  // namespace orvan::cli

@@ -1,0 +1,336 @@
+// The web page in Debian's Chromium, headless, driven by puppeteer-core: what a person
+// sees and what a script gets, against orvan-cli's own output for the same input.
+//
+// Environment (set by ctest): ORVAN_WEB_DIR (build/web), ORVAN_CLI (orvan-cli),
+// ORVAN_GOLDEN_INPUT (batch input lines), ORVAN_SCREENSHOTS (where pictures go);
+// ORVAN_CHROMIUM names the browser when it is not "chromium" on PATH.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync, spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const puppeteer = require('puppeteer-core');
+
+const webDir = process.env.ORVAN_WEB_DIR;
+const cli = process.env.ORVAN_CLI;
+const shots = process.env.ORVAN_SCREENSHOTS;
+const fileUrl = pathToFileURL(path.join(webDir, 'index.html')).href;
+const phone = { width: 360, height: 740, deviceScaleFactor: 2 };
+const desktop = { width: 1366, height: 900 };
+
+function findChromium() {
+  if (process.env.ORVAN_CHROMIUM) return process.env.ORVAN_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH (set ORVAN_CHROMIUM)');
+}
+
+// What orvan-cli batch writes for one line on its own (exit status 2 for a bad line).
+const batch = (line) => spawnSync(cli, ['batch'], { input: line + '\n' }).stdout.toString();
+const cliRun = (args) => execFileSync(cli, args).toString();
+
+let browser;
+let server;
+let serverUrl;
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    // Over a pipe, the browser ends with this process even when it is killed mid-run.
+    pipe: true,
+    // The sandbox needs user namespaces that root in a container lacks.
+    args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  });
+  server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(webDir, path.normalize(name));
+    if (!file.startsWith(webDir) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css' };
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    res.end(fs.readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  serverUrl = `http://127.0.0.1:${server.address().port}/`;
+});
+
+after(async () => {
+  if (browser) {
+    const child = browser.process();
+    await browser.close().catch(() => {});
+    if (child && child.exitCode === null) child.kill('SIGKILL');
+  }
+  if (server) server.close();
+});
+
+// A fresh page (own storage) at `url`, its requests logged, the engine loaded.
+async function open(url, viewport = desktop) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.requests = [];
+  page.errors = [];
+  page.on('request', (r) => page.requests.push(r.url()));
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.setViewport(viewport);
+  await page.goto(url);
+  await page.evaluate(() => window.orvan.ready);
+  // Whatever the test did, no request may have left the page's origin.
+  const origin = url.startsWith('file:') ? pathToFileURL(webDir).href + '/' : serverUrl;
+  page.closeAll = async () => {
+    assertNoRequestLeaves(page, origin);
+    await context.close();
+  };
+  return page;
+}
+
+// Every request stays in the page's origin: its own files, or data the page holds.
+function assertNoRequestLeaves(page, origin) {
+  for (const url of page.requests) {
+    const inside = url.startsWith(origin) || url.startsWith('data:') || url.startsWith('blob:');
+    assert.ok(inside, `request left the origin: ${url.slice(0, 120)}`);
+  }
+}
+
+// The text of the message box, once it is open.
+async function messageShown(page) {
+  await page.waitForFunction(() => document.getElementById('message').open, { timeout: 5000 });
+  return page.$eval('#message-text', (p) => p.textContent);
+}
+async function pressOk(page) {
+  const before = await page.$eval('#message-text', (p) => p.textContent);
+  await page.click('#message button');
+  // Closed, or open again with the next message.
+  await page.waitForFunction((text) => !document.getElementById('message').open ||
+    document.getElementById('message-text').textContent !== text, {}, before);
+}
+async function setField(page, id, value) {
+  await page.$eval(`#${id}`, (el, v) => { el.value = v; }, value);
+}
+
+test('opens from file:// and from 127.0.0.1 with the initial chart, nothing fetched elsewhere', async () => {
+  const initial = cliRun(['chart', '--format', 'json']);
+  for (const url of [fileUrl, serverUrl]) {
+    const page = await open(url);
+    assert.equal(await page.evaluate(() => window.orvan.lastChart), initial);
+    assert.equal(await page.$eval('#cast', (b) => b.textContent), 'Lấy Số');
+    assert.equal(await page.$eval('#explain', (b) => b.disabled), true);
+    assert.deepEqual(page.errors, []);
+    assert.ok(page.requests.length >= 4, 'the page, its style and its two scripts');
+    const ms = await page.evaluate(() => window.orvan.firstChartMs);
+    console.log(`first chart shown ${ms.toFixed(0)} ms after the start of loading (${url.slice(0, 5)})`);
+    await page.closeAll();
+  }
+});
+
+test('cast() returns what orvan-cli batch writes, line for line, and shows the chart', async () => {
+  const lines = fs.readFileSync(process.env.ORVAN_GOLDEN_INPUT, 'utf8').split('\n').filter((l) => l !== '');
+  lines.push(
+    '{"yearStem":"Binh","yearBranch":"Dan","lunarDay":"9","lunarMonth":"3","hour":"03:00 - 04:59 (Dan)","sex":"Nu"}',
+    '{"yearStem":"Giap","yearBranch":"Ti","hour":"07:00 - 08:59 (Thin)","name":"Trâ`n"}',
+    '{"date":"1990-08-15"}',
+  );
+  const texts = ['{"yearStem":"Mau",', '["Giap"]', '"Giap"'];  // as text: bad JSON, no object
+  const page = await open(fileUrl);
+  for (const line of lines) {
+    const got = await page.evaluate((l) => window.orvan.cast(JSON.parse(l)), line);
+    assert.equal(got, batch(line), line);
+    const out = JSON.parse(got);
+    if (out.result === 'Accepted')
+      assert.equal(await page.evaluate(() => window.orvan.lastChart), got, `lastChart after ${line}`);
+    if (out.result === 'Rejected') await pressOk(page);
+  }
+  for (const text of texts)
+    assert.equal(await page.evaluate((l) => window.orvan.cast(l), text), batch(text), text);
+  // The picture is the one orvan-cli draws for the same fields.
+  await page.evaluate(() => window.orvan.cast(
+    { name: 'Lan', sex: 'Nu', lunarDay: '15', lunarMonth: '8', yearStem: 'Qui', yearBranch: 'Hoi', hour: '21:00 - 22:59 (Hoi)' }));
+  const svg = cliRun(['chart', '--format', 'svg', '--unicode', '--name', 'Lan', '--sex', 'Nu', '--day', '15',
+    '--month', '8', '--stem', 'Qui', '--branch', 'Hoi', '--hour', '21:00 - 22:59 (Hoi)']);
+  assert.equal(await page.evaluate(() => window.orvan.lastSvg), svg);
+  assert.equal(await page.$eval('#yearStem', (el) => el.value), 'Qui');  // the form shows the line
+  assert.equal(await page.$$eval('#chart g.palace', (g) => g.length), 12);
+  await page.closeAll();
+});
+
+test('the form refuses each bad field with the window message and focuses it', async () => {
+  const cases = [
+    // field       text     message
+    ['yearBranch', 'Thang', 'Please enter no more than 4 characters.'],
+    ['lunarDay',   '123',   'Please enter no more than 2 characters.'],
+    ['lunarMonth', '1 2',   'Please enter no more than 2 characters.'],
+    ['solarDay',   'x',     'Please enter an integer.'],
+    ['solarDay',   '32',    'Please enter an integer between 1 and 31.'],
+    ['solarMonth', '0',     'Please enter an integer between 1 and 12.'],
+    ['solarYear',  '3000',  'Please enter an integer between 0 and 2985.'],
+    ['solarYear',  '12.5',  'Please enter an integer.'],
+  ];
+  const page = await open(fileUrl);
+  for (const [field, text, message] of cases) {
+    await page.reload();
+    await page.evaluate(() => window.orvan.ready);
+    await setField(page, field, text);
+    await page.click('#cast');
+    assert.equal(await messageShown(page), message, `${field} = ${text}`);
+    await pressOk(page);
+    // The field takes the focus once the box has closed.
+    await page.waitForFunction((id) => document.activeElement.id === id, { timeout: 5000 }, field);
+  }
+  await page.closeAll();
+});
+
+test('the form reads and shows its fields as the window does', async () => {
+  const page = await open(fileUrl);
+  // A month text too long is reported, and the chart is still cast with it.
+  await setField(page, 'lunarMonth', '123');
+  await page.click('#cast');
+  await pressOk(page);
+  assert.equal(await page.evaluate(() => window.orvan.lastChart), batch('{"lunarMonth":"123"}'));
+
+  // A stem typed in lower case is no stem; the field then shows its list item.
+  await setField(page, 'lunarMonth', '1');
+  await setField(page, 'yearStem', 'giap');
+  await page.click('#cast');
+  assert.equal(await page.evaluate(() => window.orvan.lastChart), batch('{"yearStem":"giap"}'));
+  assert.equal(await page.$eval('#yearStem', (el) => el.value), 'Giap');
+
+  // A stem and branch of different parity: the message, and the chart stays.
+  const before = await page.evaluate(() => window.orvan.lastSvg);
+  await setField(page, 'yearBranch', 'Suu');
+  await page.click('#cast');
+  assert.equal(await messageShown(page), 'Can Chi Ko Hạp');
+  await pressOk(page);
+  assert.equal(await page.evaluate(() => window.orvan.lastSvg), before);
+
+  // A failed check and a rejection: both messages, one after the other.
+  await setField(page, 'lunarDay', '123');
+  await page.click('#cast');
+  assert.equal(await messageShown(page), 'Please enter no more than 2 characters.');
+  await pressOk(page);
+  assert.equal(await messageShown(page), 'Can Chi Ko Hạp');
+  await pressOk(page);
+  await setField(page, 'lunarDay', '1');
+
+  // Enter in the name field casts, like the button.
+  await setField(page, 'yearBranch', 'Ti');
+  await page.type('#name', 'Mai');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => window.orvan.lastChart), batch('{"name":"Mai"}'));
+
+  // "DL --> AL" writes the lunar date of the solar one, as orvan-cli convert finds it.
+  await setField(page, 'solarDay', '15');
+  await setField(page, 'solarMonth', '8');
+  await setField(page, 'solarYear', '1990');
+  await page.click('#convert');
+  const lunar = await page.evaluate(() => Object.fromEntries(
+    ['lunarDay', 'lunarMonth', 'yearStem', 'yearBranch'].map((k) => [k, document.getElementById(k).value])));
+  assert.deepEqual(lunar, JSON.parse(cliRun(['convert', '--day', '15', '--month', '8', '--year', '1990', '--format', 'json'])));
+
+  // A new chart after a change, timed from the click to the picture in place.
+  const ms = await page.evaluate(() => {
+    document.getElementById('lunarDay').value = '16';
+    const t = performance.now();
+    document.getElementById('cast').click();
+    return performance.now() - t;
+  });
+  console.log(`new chart after a change: ${ms.toFixed(1)} ms`);
+  await page.closeAll();
+});
+
+test('the link reproduces the chart, from the fragment only', async () => {
+  const page = await open(fileUrl);
+  await setField(page, 'name', 'Hoa & Lan');
+  await setField(page, 'lunarDay', '22');
+  await setField(page, 'hour', '13:00 - 14:59 (Mui)');
+  await page.click('#cast');
+  const chart = await page.evaluate(() => window.orvan.lastChart);
+  const href = await page.$eval('#link', (a) => a.href);
+  assert.ok(href.startsWith(fileUrl + '#'), href);
+  const again = await open(href);
+  assert.equal(await again.evaluate(() => window.orvan.lastChart), chart);
+  assert.equal(await again.$eval('#name', (el) => el.value), 'Hoa & Lan');
+  await again.closeAll();
+  await page.closeAll();
+});
+
+test('a phone shows every palace with no sideways scroll; screenshots', async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  const page = await open(fileUrl, phone);
+  await page.evaluate(() => window.orvan.cast(
+    { name: 'Lan', sex: 'Nu', lunarDay: '15', lunarMonth: '8', yearStem: 'Qui', yearBranch: 'Hoi', hour: '21:00 - 22:59 (Hoi)' }));
+  const layout = await page.evaluate(() => ({
+    scroll: document.documentElement.scrollWidth,
+    width: window.innerWidth,
+    cells: [...document.querySelectorAll('#chart-stack svg')].map((s) => s.getBoundingClientRect().right),
+    square: getComputedStyle(document.getElementById('chart')).display,
+  }));
+  assert.ok(layout.scroll <= layout.width, `page ${layout.scroll} px wide at ${layout.width}`);
+  assert.equal(layout.cells.length, 13);
+  for (const right of layout.cells) assert.ok(right <= layout.width);
+  assert.equal(layout.square, 'none');
+  await page.screenshot({ path: path.join(shots, 'web-phone.png') });
+  await page.screenshot({ path: path.join(shots, 'web-phone-full.png'), fullPage: true });
+  await page.$eval('#chart-stack', (el) => el.scrollIntoView());
+  await page.screenshot({ path: path.join(shots, 'web-phone-chart.png') });
+  await page.setViewport(desktop);
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+  await page.screenshot({ path: path.join(shots, 'web-desktop.png'), fullPage: true });
+  await page.closeAll();
+});
+
+test('print makes one A4 landscape page; the picture saves as PNG from disk', async () => {
+  const page = await open(fileUrl);
+  const pdf = Buffer.from(await page.pdf({ preferCSSPageSize: true, printBackground: true })).toString('latin1');
+  assert.equal((pdf.match(/\/Type\s*\/Page[^s]/g) || []).length, 1);
+  const box = pdf.match(/\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/);
+  assert.ok(box && Math.round(box[1]) === 842 && Math.round(box[2]) === 595, box && box[0]);
+
+  const png = await page.evaluate(async () => {
+    const blob = await window.orvan.pngOf(window.orvan.lastSvg);
+    return [...new Uint8Array(await blob.arrayBuffer()).slice(0, 8)];
+  });
+  assert.deepEqual(png, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  await page.closeAll();
+});
+
+test('the people list keeps people in the browser and trades them as JSON Lines', async () => {
+  const page = await open(serverUrl);
+  const lines = [
+    '{"name":"Lan","sex":"Nu","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"21:00 - 22:59 (Hoi)","notes":"chị","tags":["nhà"],"id":"p1"}',
+    '{"name":"Bảo","yearStem":"Canh","yearBranch":"Than"}',
+    '{"name":"bad","lunarDay":7}',
+    'not json',
+  ];
+  assert.deepEqual(await page.evaluate((t) => window.orvan.importPeople(t), lines.join('\n')), [3, 4]);
+  await page.reload();
+  await page.evaluate(() => window.orvan.ready);
+  await page.waitForFunction(() => document.querySelectorAll('#people-list li').length === 2);
+  const exported = (await page.evaluate(() => window.orvan.exportPeople())).split('\n').filter((l) => l);
+  const people = exported.map((l) => JSON.parse(l));
+  const lan = people.find((p) => p.id === 'p1');
+  assert.equal(JSON.stringify(lan), lines[0]);
+  const bao = people.find((p) => p.name === 'Bảo');
+  assert.deepEqual(Object.keys(bao),
+    ['name', 'sex', 'lunarDay', 'lunarMonth', 'yearStem', 'yearBranch', 'hour', 'notes', 'tags', 'id']);
+
+  // Opening a person casts their chart.
+  const buttons = await page.$$('#people-list li button');
+  await buttons[2].click();  // sorted by name: Bảo, Lan; each has open and delete
+  const lanLine = JSON.stringify(Object.fromEntries(Object.entries(lan).slice(0, 7)));
+  assert.equal(await page.evaluate(() => window.orvan.lastChart), batch(lanLine));
+  assert.equal(await page.$eval('#notes', (el) => el.value), 'chị');
+  await page.closeAll();
+});
+
+test('the page stays under 1.5 MB', () => {
+  const bytes = fs.readdirSync(webDir).reduce((sum, f) => sum + fs.statSync(path.join(webDir, f)).size, 0);
+  console.log(`page size: ${(bytes / 1024).toFixed(0)} KiB`);
+  assert.ok(bytes < 1.5 * 1024 * 1024);
+});
