@@ -3,7 +3,11 @@
 #include "app/chart_dlg.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDateTime>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -12,14 +16,19 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStringListModel>
+
+#include <cstdio>
 
 #include "app/about_dlg.h"
 #include "app/chart_app.h"
 #include "app/chart_picture.h"
 #include "app/input_check.h"
+#include "birth/places.h"
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
 
@@ -59,6 +68,34 @@ protected:
     }
 };
 
+// The birth-moment options: a menu each, the first item the default.
+struct OptionItem {
+    std::string_view word;  // as the option takes it
+    std::string_view text;
+};
+struct OptionMenu {
+    std::string_view title;
+    std::array<OptionItem, 3> items;  // an empty word ends a shorter list
+};
+// clang-format off
+constexpr std::array<OptionMenu, 4> kBirthOptionMenus{{
+    {"Hour &basis", {{{"standard", "&Standard time of the place"}, {"clock", "&Clock time as recorded"},
+                      {"solar", "True &solar time"}}}},
+    {"&Late Ti (23:00 - 23:59)", {{{"next-day", "Belongs to the &next day"}, {"same-day", "Stays on the &same day"},
+                                   {"", ""}}}},
+    {"&Calendar", {{{"printed", "As the almanacs &printed it"}, {"vn", "UTC+&7 always"}, {"cn", "UTC+&8 always"}}}},
+    {"Lea&p month", {{{"same", "Counts as the month it &repeats"}, {"split", "Days 16 on count as the &next month"},
+                      {"", ""}}}},
+}};
+// clang-format on
+
+// The solar fields as the date the birth moment takes.
+std::string DateText(const ChartInput& input) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", input.solarYear, input.solarMonth, input.solarDay);
+    return text;
+}
+
 }  // namespace
 
 CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
@@ -72,7 +109,9 @@ CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
     input_.hour = kHourItems[0];  // the list's Ti item, so the list shows it selected
     setFixedSize(units_.ToPixelsX(kChartWidth), units_.ToPixelsY(kChartHeight));
     CreateControls();
+    CreateBirthOptions();
     CreateMenu();
+    ConnectBirthFields();
     UpdateData(false);
 }
 
@@ -85,6 +124,20 @@ void CChartDlg::CreateControls() {
             if (previousStop != nullptr) setTabOrder(previousStop, control);
             previousStop = control;
         }
+    }
+    for (const ControlRow& row : kExtraTemplate) {
+        QWidget* control = CreateControl(row);
+        if (row.id != kIdStatic) controls_.insert(row.id, control);
+    }
+    // The moment's fields follow the solar date; its commands come after the classic stops.
+    QWidget* after = Control(kIdSolarYear);
+    for (int id : {kIdBirthTime, kIdPlace, kIdUtcOffset}) {
+        setTabOrder(after, Control(id));
+        after = Control(id);
+    }
+    for (int id : {kIdOneStep, kIdNow, kIdBirthOptions, kIdLetters, kIdViewingYear}) {
+        setTabOrder(previousStop, Control(id));
+        previousStop = Control(id);
     }
 }
 
@@ -100,7 +153,28 @@ QWidget* CChartDlg::CreateControl(const ControlRow& row) {
             button->setEnabled(row.kind != ControlKind::DisabledButton);
             if (row.id == kIdOk) connect(button, &QPushButton::clicked, this, &CChartDlg::OnOK);
             if (row.id == kIdConvert) connect(button, &QPushButton::clicked, this, &CChartDlg::OnConvert);
+            if (row.id == kIdOneStep) connect(button, &QPushButton::clicked, this, &CChartDlg::OnOneStep);
+            if (row.id == kIdNow) connect(button, &QPushButton::clicked, this, &CChartDlg::OnNow);
+            button->setAutoDefault(false);  // Enter stays the chart command
             return button;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(row.Text(), this);
+            box->setGeometry(rect);
+            return box;
+        }
+        case ControlKind::TextPanel: {
+            auto* panel = new QPlainTextEdit(this);
+            panel->setGeometry(rect);
+            panel->setReadOnly(true);
+            panel->setFrameShape(QFrame::NoFrame);
+            panel->setFocusPolicy(Qt::ClickFocus);
+            panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            panel->document()->setDocumentMargin(0);
+            QPalette palette = panel->palette();
+            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+            panel->setPalette(palette);
+            return panel;
         }
         case ControlKind::Edit:
         case ControlKind::ReadOnly: {
@@ -159,12 +233,65 @@ QWidget* CChartDlg::CreateControl(const ControlRow& row) {
     }
 }
 
+void CChartDlg::CreateBirthOptions() {
+    birthOptionsMenu_ = new QMenu(QStringLiteral("&Birth moment options"), this);
+    for (std::size_t i = 0; i < kBirthOptionMenus.size(); ++i) {
+        const OptionMenu& option = kBirthOptionMenus[i];
+        QMenu* menu = birthOptionsMenu_->addMenu(Latin1(option.title));
+        auto* group = new QActionGroup(this);
+        group->setExclusive(true);
+        for (const OptionItem& item : option.items) {
+            if (item.word.empty()) continue;
+            QAction* action = menu->addAction(Latin1(item.text));
+            action->setCheckable(true);
+            action->setData(Latin1(item.word));
+            action->setChecked(item.word == option.items[0].word);
+            group->addAction(action);
+        }
+        birthOptions_[i] = group;
+    }
+    auto* button = ControlAs<QPushButton>(kIdBirthOptions);
+    connect(button, &QPushButton::clicked, this,
+            [this, button] { birthOptionsMenu_->exec(button->mapToGlobal(QPoint(0, button->height()))); });
+}
+
+void CChartDlg::ConnectBirthFields() {
+    placeNames_ = new QStringListModel(this);
+    placeCompleter_ = new QCompleter(placeNames_, this);
+    placeCompleter_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    placeCompleter_->setCaseSensitivity(Qt::CaseInsensitive);
+    auto* place = ControlAs<QLineEdit>(kIdPlace);
+    place->setCompleter(placeCompleter_);
+    connect(place, &QLineEdit::textEdited, this, &CChartDlg::UpdatePlaceCompletion);
+    // A typed offset is the user's until cleared; any other change of the moment lets the
+    // database fill it again.
+    connect(ControlAs<QLineEdit>(kIdUtcOffset), &QLineEdit::textEdited, this,
+            [this](const QString& text) { offsetTyped_ = !text.trimmed().isEmpty(); });
+    for (int id : {kIdPlace, kIdBirthTime, kIdSolarDay, kIdSolarMonth, kIdSolarYear}) {
+        connect(ControlAs<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
+            if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
+        });
+    }
+}
+
+void CChartDlg::UpdatePlaceCompletion(const QString& typed) {
+    QStringList names;
+    for (const PlaceName& name : CompletePlaces(typed.toStdString(), 12))
+        names.append(QString::fromUtf8(name.text.data(), static_cast<qsizetype>(name.text.size())));
+    placeNames_->setStringList(names);
+    if (!names.isEmpty()) placeCompleter_->complete();
+}
+
 void CChartDlg::CreateMenu() {
     contextMenu_ = new QMenu(this);
     lettersAction_ = contextMenu_->addAction(QStringLiteral("&Vietnamese letters"));
     lettersAction_->setCheckable(true);
     lettersAction_->setChecked(false);
     connect(lettersAction_, &QAction::toggled, this, &CChartDlg::OnVietnameseLetters);
+    auto* letters = ControlAs<QCheckBox>(kIdLetters);
+    connect(letters, &QCheckBox::toggled, lettersAction_, &QAction::setChecked);
+    connect(lettersAction_, &QAction::toggled, letters, &QCheckBox::setChecked);
+    contextMenu_->addMenu(birthOptionsMenu_);
     contextMenu_->addSeparator();
     contextMenu_->addAction(QStringLiteral("Save chart as &PNG..."), this, &CChartDlg::OnSavePng);
     contextMenu_->addAction(QStringLiteral("Save chart as P&DF..."), this, &CChartDlg::OnSavePdf);
@@ -212,12 +339,121 @@ void CChartDlg::OnOK() {
     }
     UpdateData(true);  // a failed check is reported; the chart is built from the members as they stand
     CheckChartInput(input_);  // passes, as the same texts just did: writes back the engine's names
+    // Retyped lunar or solar fields are no longer that birth moment.
+    if (birth_ && !LunarFieldsAre(birthInput_)) birth_.reset();
+    Chart();
+}
+
+bool CChartDlg::LunarFieldsAre(const ChartInput& other) const {
+    return input_.lunarDay == other.lunarDay && input_.lunarMonth == other.lunarMonth &&
+           input_.yearStem == other.yearStem && input_.yearBranch == other.yearBranch && input_.hour == other.hour &&
+           input_.solarDay == other.solarDay && input_.solarMonth == other.solarMonth &&
+           input_.solarYear == other.solarYear;
+}
+
+void CChartDlg::Chart() {
     if (BuildChart(input_, sheet_) == ChartResult::Rejected) {
         MessageBox(Latin1(kRejectedMessage));
         return;
     }
     chartedInput_ = input_;
     UpdateData(false);
+    ShowCentre();
+}
+
+BirthTexts CChartDlg::BirthFieldTexts() const {
+    BirthTexts texts;
+    texts.time = ControlAs<QLineEdit>(kIdBirthTime)->text().trimmed().toStdString();
+    texts.place = ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString();
+    if (offsetTyped_) texts.utcOffset = ControlAs<QLineEdit>(kIdUtcOffset)->text().trimmed().toStdString();
+    std::string* words[] = {&texts.hourBasis, &texts.lateTi, &texts.calendar, &texts.leap};
+    for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
+        if (const QAction* checked = birthOptions_[i]->checkedAction()) *words[i] = checked->data().toString().toStdString();
+    }
+    return texts;
+}
+
+void CChartDlg::OnOneStep() {
+    // Read into copies: a refused field leaves every member as it was.
+    ChartInput typed = input_;
+    ChartSheet shown = sheet_;
+    if (const std::optional<ReadFailure> failure = ReadControls(controls_, typed, shown, display_)) {
+        Report(*failure);
+        return;
+    }
+    BirthTexts texts = BirthFieldTexts();
+    texts.date = DateText(typed);
+    std::variant<BirthResult, ReadFailure> outcome = birthStep_.Resolve(texts);
+    if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
+        Report(*failure);
+        return;
+    }
+    BirthResult& birth = std::get<BirthResult>(outcome);
+    birth.FillChartInput(typed);
+    if (const std::optional<ReadFailure> refused = RefusedInput(typed)) {  // the sex, the one field left
+        Report(*refused);
+        return;
+    }
+    input_ = typed;
+    birthInput_ = typed;
+    if (!offsetTyped_)
+        ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(UtcOffsetText(birth.clockOffsetMinutes)));
+    birth_ = std::move(birth);
+    Chart();
+}
+
+void CChartDlg::OnNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    ControlAs<QLineEdit>(kIdSolarDay)->setText(QString::number(now.date().day()));
+    ControlAs<QLineEdit>(kIdSolarMonth)->setText(QString::number(now.date().month()));
+    ControlAs<QLineEdit>(kIdSolarYear)->setText(QString::number(now.date().year()));
+    ControlAs<QLineEdit>(kIdBirthTime)->setText(now.time().toString(QStringLiteral("HH:mm")));
+    if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
+    OnOneStep();
+}
+
+void CChartDlg::ShowCentre() {
+    auto* panel = ControlAs<QPlainTextEdit>(kIdCentreText);
+    if (!birth_) {
+        panel->clear();
+        panel->setToolTip(QString());
+        return;
+    }
+    panel->setPlainText(display_(BirthMomentSummary(*birth_).toStdString()));
+    const QString explanation = BirthMomentExplanation(*birth_);
+    panel->setToolTip(explanation);
+    Control(kIdOneStep)->setToolTip(explanation);
+}
+
+WindowInput CChartDlg::ReadInputs() const {
+    WindowInput in;
+    in.chart = input_;
+    ChartSheet shown = sheet_;
+    ReadControls(controls_, in.chart, shown, display_);  // a field that fails keeps the member
+    in.birth = BirthFieldTexts();
+    in.viewingYear = ControlAs<QLineEdit>(kIdViewingYear)->text().trimmed();
+    return in;
+}
+
+void CChartDlg::WriteInputs(const WindowInput& in) {
+    input_ = in.chart;
+    UpdateData(false);
+    ControlAs<QLineEdit>(kIdBirthTime)->setText(QString::fromStdString(in.birth.time));
+    ControlAs<QLineEdit>(kIdPlace)->setText(QString::fromStdString(in.birth.place));
+    ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(in.birth.utcOffset));
+    offsetTyped_ = !in.birth.utcOffset.empty();
+    const std::string* words[] = {&in.birth.hourBasis, &in.birth.lateTi, &in.birth.calendar, &in.birth.leap};
+    for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
+        const QList<QAction*> actions = birthOptions_[i]->actions();
+        for (QAction* action : actions) {
+            // An empty or unknown word picks the default, the first item.
+            const bool match = action->data().toString().toStdString() == *words[i];
+            if (match || action == actions.front()) action->setChecked(true);
+            if (match) break;
+        }
+    }
+    if (!in.viewingYear.isEmpty()) ControlAs<QLineEdit>(kIdViewingYear)->setText(in.viewingYear);
+    birth_.reset();
 }
 
 void CChartDlg::OnConvert() {
@@ -226,6 +462,7 @@ void CChartDlg::OnConvert() {
     std::string message;
     const ConversionOutcome outcome =
         ConvertSolarToLunarDetailed(input_, [&message](std::string_view text) { message = text; }, calendarFile_);
+    birth_.reset();  // the lunar fields are the conversion's now
     if (!message.empty()) {
         if (!outcome.loadError.empty()) message += "\n" + outcome.loadError;
         MessageBox(QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size())));
