@@ -35,17 +35,18 @@ void BirthStep::SetCalendarFile(std::filesystem::path file) {
     resolver_.reset();
 }
 
-std::variant<BirthResult, ReadFailure> BirthStep::Resolve(const BirthTexts& texts) {
+std::variant<BirthResult, ReadFailure> BirthStep::Resolve(const BirthTexts& texts,
+                                                     const std::function<QString(std::string_view)>& tr) {
     int hour = 0, minute = 0, offset = 0;
     if (texts.time.empty())
-        return ReadFailure{kIdBirthTime, QStringLiteral("Type the clock time of the birth, such as 07:30.")};
+        return ReadFailure{kIdBirthTime, tr("Type the clock time of the birth, such as 07:30.")};
     if (!ParseClockTime(texts.time, hour, minute))
         return ReadFailure{kIdBirthTime,
-                           QStringLiteral("Birth time \"%1\": not a clock time such as 07:30.").arg(FromUtf8(texts.time))};
+                           tr("Birth time \"%1\": not a clock time such as 07:30.").arg(FromUtf8(texts.time))};
     if (texts.place.empty())
-        return ReadFailure{kIdPlace, QStringLiteral("Type the place of birth, such as Ha Noi.")};
+        return ReadFailure{kIdPlace, tr("Type the place of birth, such as Ha Noi.")};
     if (!texts.utcOffset.empty() && !ParseUtcOffset(texts.utcOffset, offset))
-        return ReadFailure{kIdUtcOffset, QStringLiteral("UTC offset \"%1\": not an offset such as +07:00.")
+        return ReadFailure{kIdUtcOffset, tr("UTC offset \"%1\": not an offset such as +07:00.")
                                              .arg(FromUtf8(texts.utcOffset))};
     if (!resolver_) {
         std::string reason;
@@ -54,7 +55,7 @@ std::variant<BirthResult, ReadFailure> BirthStep::Resolve(const BirthTexts& text
         std::optional<LunarTable> utc8;
         if (utc7) utc8 = ReadLunarTableFile(dir / kUtc8CalendarFileName, reason);
         if (!utc8)
-            return ReadFailure{kIdSolarYear, QStringLiteral("Calendar data not loaded\n") + FromUtf8(reason)};
+            return ReadFailure{kIdSolarYear, tr("Calendar data not loaded") + QLatin1Char('\n') + FromUtf8(reason)};
         resolver_.emplace(BirthCalendars{std::move(*utc7), std::move(*utc8)});
     }
     std::string error;
@@ -66,11 +67,8 @@ std::variant<BirthResult, ReadFailure> BirthStep::Resolve(const BirthTexts& text
 }
 
 QString BirthMomentSummary(const BirthResult& birth) {
-    const QString clock = FromUtf8(LocalTimeText(birth.clock));
-    const QString leap = birth.leapMonth ? QStringLiteral(" (nhua^.n)") : QString();
-    return QStringLiteral("Du*o*ng li.ch: %1 (UTC%2)\nA^m li.ch: nga`y %3 tha'ng %4%5, li.ch UTC+%6")
-        .arg(clock, FromUtf8(UtcOffsetText(birth.clockOffsetMinutes)), FromUtf8(birth.lunarDay),
-             FromUtf8(birth.lunarMonth), leap)
+    return QStringLiteral("Gio*` DL: %1 (UTC%2), li.ch UTC+%3")
+        .arg(FromUtf8(LocalTimeText(birth.clock)), FromUtf8(UtcOffsetText(birth.clockOffsetMinutes)))
         .arg(birth.calendarUtcOffset);
 }
 

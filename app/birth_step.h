@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -24,7 +25,9 @@ public:
 
     // `texts.date` is "YYYY-MM-DD" from the solar fields; an empty utcOffset means the
     // time-zone database decides.
-    std::variant<BirthResult, ReadFailure> Resolve(const BirthTexts& texts);
+    // `tr` gives the window's own message texts in the language of the view.
+    std::variant<BirthResult, ReadFailure> Resolve(const BirthTexts& texts,
+                                                   const std::function<QString(std::string_view)>& tr);
 
 private:
     std::filesystem::path calendarFile_ = kCalendarFileName;
@@ -34,8 +37,8 @@ private:
 // "unknown place ..." as a sentence for a message box: capital first letter, full stop.
 QString Sentence(std::string_view text);
 
-// The centre's lines of a birth moment, in VIQR: the solar date and clock time, and the
-// calendar it was read on.
+// The centre's line of a birth moment, in VIQR: the clock time as typed with the clocks'
+// offset, and the calendar the lunar date was read on (the layers show the lunar date).
 QString BirthMomentSummary(const BirthResult& birth);
 // Every step and warning of the moment, one per line, for its tooltip and the panel.
 QString BirthMomentExplanation(const BirthResult& birth);

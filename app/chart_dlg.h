@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "app/birth_step.h"
 #include "app/data_exchange.h"
@@ -16,6 +17,8 @@
 #include "birth/birth_words.h"
 #include "calendar/solar_to_lunar.h"
 #include "chart/chart_sheet.h"
+#include "reading/layer_texts.h"
+#include "reading/layers.h"
 
 class QAction;
 class QActionGroup;
@@ -25,6 +28,8 @@ class QPrinter;
 class QStringListModel;
 
 namespace orvan {
+
+class CLayersPanel;
 
 // Everything the user can type or pick, as typed: the classic fields, the birth moment's
 // (its date is the classic solar fields) and the viewing year. Unchecked texts: reading
@@ -39,6 +44,7 @@ class CChartDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CChartDlg(QWidget* parent = nullptr);
+    ~CChartDlg() override;
 
     // The control with a template id, or nullptr.
     QWidget* Control(int id) const { return controls_.value(id); }
@@ -79,6 +85,21 @@ public:
     const std::optional<BirthResult>& Birth() const { return birth_; }
     QMenu* BirthOptionsMenu() const { return birthOptionsMenu_; }
 
+    // The layers of the chart shown; nullptr before the first chart.
+    const reading::Layers* Layers() const { return layersShown_ ? &layers_ : nullptr; }
+    const reading::ChartExtras& LayerTexts() const { return extras_; }
+    CLayersPanel* LayersPanel() const { return layersPanel_; }
+    bool VietnameseLetters() const { return letters_; }
+    // A window text in the language of the view ("La^'y So^'" or "Lấy số").
+    QString WindowText(std::string_view shown) const;
+
+    // A widget beside the chart, on its right (a list of people, say); the chart keeps its
+    // size and the window grows by the widget's width. nullptr takes it away.
+    void SetSidePanel(QWidget* panel);
+    QWidget* SidePanel() const { return sidePanel_; }
+    // The size the window opens at the first time: the classic template.
+    QSize ClassicSize() const;
+
 public Q_SLOTS:
     void OnOK();                 // "La^'y So^'", also Enter
     void OnConvert();            // "DL --> AL"
@@ -89,9 +110,14 @@ public Q_SLOTS:
     void OnSavePng();
     void OnSavePdf();
     void OnPrint();
+    void OnPrintPreview();
+    void OnSolve();              // "Giai?": the panel of the layer facts
+    void OnViewingYear();        // a new viewing year: the layers again, the sheet as it is
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;  // remembers the size
 
 private:
     void CreateControls();
@@ -103,6 +129,13 @@ private:
     void Report(const ReadFailure& failure);  // its message, then the focus on its control
     void Chart();  // builds the chart from the members, which hold checked input
     void ShowCentre();
+    void ReadChartLayers();
+    void ShowLayers();
+    void ShowAll();  // members, layers and centre
+    void LayOut();
+    void ApplyWindowLanguage();
+    std::optional<ReadFailure> ViewingYearProblem() const;
+    int ViewingYear() const;
     BirthTexts BirthFieldTexts() const;
     bool LunarFieldsAre(const ChartInput& other) const;
 
@@ -122,6 +155,19 @@ private:
     QMenu* birthOptionsMenu_ = nullptr;
     std::array<QActionGroup*, 4> birthOptions_{};  // hour basis, late Ti, calendar, leap rule
     QCompleter* placeCompleter_ = nullptr;
+    reading::Layers layers_;
+    bool layersShown_ = false;
+    reading::ChartExtras extras_;
+    bool letters_ = false;
+    struct Placed {
+        QWidget* widget;
+        const ControlRow* row;
+        QRect classic;  // its geometry at the classic size
+    };
+    std::vector<Placed> placed_;
+    QWidget* sidePanel_ = nullptr;
+    CLayersPanel* layersPanel_ = nullptr;
+    QAction* previewAction_ = nullptr;
     QStringListModel* placeNames_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* lettersAction_ = nullptr;
