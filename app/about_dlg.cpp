@@ -5,10 +5,14 @@
 
 #include "app/chart_app.h"
 #include "app/dialog_template.h"
+#include "reading/window_texts.h"
 
 namespace orvan {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent, bool vietnamese) : QDialog(parent) {
+    auto text = [vietnamese](const ControlRow& row) {
+        return vietnamese ? QString::fromUtf8(reading::WindowTextInVietnamese(row.text).data()) : row.Text();
+    };
     setWindowTitle(QString::fromLatin1(kWindowCaption.data(), static_cast<qsizetype>(kWindowCaption.size())));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -26,14 +30,14 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
                 break;
             }
             case ControlKind::DefaultButton: {
-                auto* ok = new QPushButton(row.Text(), this);
+                auto* ok = new QPushButton(text(row), this);
                 ok->setGeometry(rect);
                 ok->setDefault(true);
                 connect(ok, &QPushButton::clicked, this, &QDialog::accept);
                 break;
             }
             default: {
-                auto* label = new QLabel(row.Text(), this);
+                auto* label = new QLabel(text(row), this);
                 label->setWordWrap(true);
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
                 label->setGeometry(rect);

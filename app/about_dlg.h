@@ -8,7 +8,8 @@ namespace orvan {
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // `vietnamese`: its texts in Vietnamese letters, as the window's view has them.
+    explicit CAboutDlg(QWidget* parent = nullptr, bool vietnamese = false);
 };
 
 }  // namespace orvan

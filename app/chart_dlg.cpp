@@ -3,7 +3,11 @@
 #include "app/chart_dlg.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDateTime>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -12,16 +16,30 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QResizeEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStringListModel>
+
+#include <cstdio>
 
 #include "app/about_dlg.h"
+#include "app/layers_panel.h"
+#include "app/palace_list.h"
+#include "app/window_settings.h"
 #include "app/chart_app.h"
 #include "app/chart_picture.h"
 #include "app/input_check.h"
+#include "birth/places.h"
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
+#include "reading/birth_layers.h"
+#include "reading/brightness.h"
+#include "reading/spelling.h"
+#include "reading/window_texts.h"
 
 namespace orvan {
 
@@ -31,7 +49,30 @@ QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString InVietnameseLetters(std::string_view viqr) { return QString::fromStdString(ViqrToUnicode(viqr)); }
+// A chart text in Vietnamese letters: the reviewed spelling of its words, its spaces kept.
+QString InVietnameseLetters(std::string_view viqr) {
+    const std::size_t first = viqr.find_first_not_of(' ');
+    if (first == std::string_view::npos) return Latin1(viqr);
+    const std::size_t last = viqr.find_last_not_of(' ');
+    return QString(static_cast<qsizetype>(first), QLatin1Char(' ')) +
+           QString::fromStdString(reading::ToVietnamese(viqr.substr(first, last - first + 1))) +
+           QString(static_cast<qsizetype>(viqr.size() - last - 1), QLatin1Char(' '));
+}
+
+// The palace list of each RingPos, 1 Dan .. 12 Suu.
+constexpr std::array<int, kPalaceCount> kPalaceListIds{1054, 1055, 1056, 1057, 1058, 1059,
+                                                      1060, 1061, 1063, 1065, 1066, 1067};
+
+bool IsSmallLimitField(int id) { return id >= 1042 && id <= 1053; }
+
+// The centre's top-left corner in dialog units: the controls inside keep their size and
+// their place from it, while the palace ring grows with the window.
+constexpr int kCentreX = 171;
+constexpr int kCentreY = 110;
+constexpr int kYearMin = 1;
+constexpr int kYearMax = 9999;
+
+int CurrentYear() { return QDate::currentDate().year(); }
 
 bool IsTabStop(ControlKind kind) { return kind != ControlKind::Label && kind != ControlKind::GroupBox; }
 
@@ -59,32 +100,158 @@ protected:
     }
 };
 
+// The birth-moment options: a menu each, the first item the default.
+struct OptionItem {
+    std::string_view word;  // as the option takes it
+    std::string_view text;
+};
+struct OptionMenu {
+    std::string_view title;
+    std::array<OptionItem, 3> items;  // an empty word ends a shorter list
+};
+// clang-format off
+constexpr std::array<OptionMenu, 4> kBirthOptionMenus{{
+    {"Hour &basis", {{{"standard", "&Standard time of the place"}, {"clock", "&Clock time as recorded"},
+                      {"solar", "True &solar time"}}}},
+    {"&Late Ti (23:00 - 23:59)", {{{"next-day", "Belongs to the &next day"}, {"same-day", "Stays on the &same day"},
+                                   {"", ""}}}},
+    {"&Calendar", {{{"printed", "As the almanacs &printed it"}, {"vn", "UTC+&7 always"}, {"cn", "UTC+&8 always"}}}},
+    {"Lea&p month", {{{"same", "Counts as the month it &repeats"}, {"split", "Days 16 on count as the &next month"},
+                      {"", ""}}}},
+}};
+// clang-format on
+
+// The solar fields as the date the birth moment takes.
+std::string DateText(const ChartInput& input) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", input.solarYear, input.solarMonth, input.solarDay);
+    return text;
+}
+
 }  // namespace
 
 CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Latin1(kWindowCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(AppIcon());
     const QFont font = DialogFont();
     setFont(font);
     units_ = DialogBaseUnits::Of(font);
     input_.hour = kHourItems[0];  // the list's Ti item, so the list shows it selected
-    setFixedSize(units_.ToPixelsX(kChartWidth), units_.ToPixelsY(kChartHeight));
     CreateControls();
+    CreateBirthOptions();
     CreateMenu();
+    ConnectBirthFields();
+    layersPanel_ = new CLayersPanel(this);
+    const WindowSettings remembered = LoadWindowSettings();
+    ControlAs<QLineEdit>(kIdViewingYear)->setText(QString::number(remembered.viewingYear.value_or(CurrentYear())));
+    setMinimumSize(ClassicSize());
+    resize(remembered.size.value_or(ClassicSize()).expandedTo(ClassicSize()));
+    LayOut();
     UpdateData(false);
+    if (remembered.letters) lettersAction_->setChecked(true);
+    // Remembered from here on: the restore above is not a change of the user's.
+    connect(lettersAction_, &QAction::toggled, this, [](bool on) { SaveLetters(on); });
+}
+
+// The controls outlive the members: a focus lost while they go must not reach a slot.
+CChartDlg::~CChartDlg() {
+    for (QWidget* control : std::as_const(controls_)) control->disconnect(this);
+}
+
+QSize CChartDlg::ClassicSize() const {
+    const QSize chart(units_.ToPixelsX(kChartWidth), units_.ToPixelsY(kChartHeight));
+    return sidePanel_ != nullptr ? QSize(chart.width() + sidePanel_->width(), chart.height()) : chart;
+}
+
+void CChartDlg::SetSidePanel(QWidget* panel) {
+    if (sidePanel_ != nullptr && sidePanel_ != panel) sidePanel_->hide();
+    const int before = sidePanel_ != nullptr ? sidePanel_->width() : 0;
+    const int chartWidth = width() - before;
+    sidePanel_ = panel;
+    if (panel != nullptr) {
+        panel->setParent(this);
+        panel->show();
+    }
+    const int after = panel != nullptr ? panel->width() : 0;
+    setMinimumSize(ClassicSize());
+    resize(chartWidth + after, height());
+    LayOut();
+}
+
+void CChartDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    LayOut();
+}
+
+void CChartDlg::done(int result) {
+    if (!isMaximized() && !isMinimized()) SaveWindowSize(size());
+    QDialog::done(result);
+}
+
+// The ring of palaces grows with the window; the centre's controls keep their size and
+// place from the centre's corner; the centre's text takes the room right of them.
+void CChartDlg::LayOut() {
+    const int side = sidePanel_ != nullptr ? sidePanel_->width() : 0;
+    const QSize classic(units_.ToPixelsX(kChartWidth), units_.ToPixelsY(kChartHeight));
+    const int chartWidth = std::max(classic.width(), width() - side);
+    const int chartHeight = std::max(classic.height(), height());
+    const double sx = static_cast<double>(chartWidth) / classic.width();
+    const double sy = static_cast<double>(chartHeight) / classic.height();
+    auto scaleX = [sx](int x) { return static_cast<int>(x * sx + 0.5); };
+    auto scaleY = [sy](int y) { return static_cast<int>(y * sy + 0.5); };
+    const QPoint corner(units_.ToPixelsX(kCentreX), units_.ToPixelsY(kCentreY));
+    const QPoint shift = QPoint(scaleX(corner.x()), scaleY(corner.y())) - corner;
+    int blockRight = 0;
+    for (const Placed& p : placed_) {
+        const QRect& c = p.classic;
+        if (p.row->kind == ControlKind::PalaceList) {
+            p.widget->setGeometry(QRect(QPoint(scaleX(c.left()), scaleY(c.top())),
+                                        QPoint(scaleX(c.right() + 1) - 1, scaleY(c.bottom() + 1) - 1)));
+        } else if (IsSmallLimitField(p.row->id)) {
+            p.widget->setGeometry(QRect(QPoint(scaleX(c.left()), scaleY(c.top())), c.size()));
+        } else {
+            p.widget->setGeometry(c.translated(shift));
+            if (p.row->id != kIdCentreText) blockRight = std::max(blockRight, c.right() + shift.x());
+        }
+    }
+    // Room right of the centre's controls, inside the small-limit fields around it.
+    auto* centre = Control(kIdCentreText);
+    const int gap = units_.ToPixelsX(4);
+    const int left = blockRight + gap;
+    const int right = scaleX(units_.ToPixelsX(474)) - gap;
+    const int top = shift.y() + units_.ToPixelsY(129);
+    const int bottom = scaleY(units_.ToPixelsY(304)) - gap;
+    if (right - left >= units_.ToPixelsX(90)) centre->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
+    if (sidePanel_ != nullptr) sidePanel_->setGeometry(width() - side, 0, side, height());
 }
 
 void CChartDlg::CreateControls() {
     QWidget* previousStop = nullptr;
     for (const ControlRow& row : kChartTemplate) {
         QWidget* control = CreateControl(row);
+        placed_.push_back({control, &row, control->geometry()});
         if (row.id != kIdStatic) controls_.insert(row.id, control);
         if (IsTabStop(row.kind)) {
             if (previousStop != nullptr) setTabOrder(previousStop, control);
             previousStop = control;
         }
+    }
+    for (const ControlRow& row : kExtraTemplate) {
+        QWidget* control = CreateControl(row);
+        placed_.push_back({control, &row, control->geometry()});
+        if (row.id != kIdStatic) controls_.insert(row.id, control);
+    }
+    // The moment's fields follow the solar date; its commands come after the classic stops.
+    QWidget* after = Control(kIdSolarYear);
+    for (int id : {kIdBirthTime, kIdPlace, kIdUtcOffset}) {
+        setTabOrder(after, Control(id));
+        after = Control(id);
+    }
+    for (int id : {kIdOneStep, kIdNow, kIdBirthOptions, kIdLetters, kIdViewingYear}) {
+        setTabOrder(previousStop, Control(id));
+        previousStop = Control(id);
     }
 }
 
@@ -97,10 +264,33 @@ QWidget* CChartDlg::CreateControl(const ControlRow& row) {
             auto* button = new QPushButton(row.Text(), this);
             button->setGeometry(rect);
             button->setDefault(row.kind == ControlKind::DefaultButton);
+            // "Giai?" waits for a chart to explain.
             button->setEnabled(row.kind != ControlKind::DisabledButton);
+            if (row.id == kIdSolve) connect(button, &QPushButton::clicked, this, &CChartDlg::OnSolve);
             if (row.id == kIdOk) connect(button, &QPushButton::clicked, this, &CChartDlg::OnOK);
             if (row.id == kIdConvert) connect(button, &QPushButton::clicked, this, &CChartDlg::OnConvert);
+            if (row.id == kIdOneStep) connect(button, &QPushButton::clicked, this, &CChartDlg::OnOneStep);
+            if (row.id == kIdNow) connect(button, &QPushButton::clicked, this, &CChartDlg::OnNow);
+            button->setAutoDefault(false);  // Enter stays the chart command
             return button;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(row.Text(), this);
+            box->setGeometry(rect);
+            return box;
+        }
+        case ControlKind::TextPanel: {
+            auto* panel = new QPlainTextEdit(this);
+            panel->setGeometry(rect);
+            panel->setReadOnly(true);
+            panel->setFrameShape(QFrame::NoFrame);
+            panel->setFocusPolicy(Qt::ClickFocus);
+            panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            panel->document()->setDocumentMargin(0);
+            QPalette palette = panel->palette();
+            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+            panel->setPalette(palette);
+            return panel;
         }
         case ControlKind::Edit:
         case ControlKind::ReadOnly: {
@@ -138,7 +328,7 @@ QWidget* CChartDlg::CreateControl(const ControlRow& row) {
             return group;
         }
         case ControlKind::PalaceList: {
-            auto* list = new QListWidget(this);
+            auto* list = new CPalaceList(this);
             list->setGeometry(rect);
             list->setSelectionMode(QAbstractItemView::MultiSelection);
             list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -159,22 +349,131 @@ QWidget* CChartDlg::CreateControl(const ControlRow& row) {
     }
 }
 
+void CChartDlg::CreateBirthOptions() {
+    birthOptionsMenu_ = new QMenu(QStringLiteral("&Birth moment options"), this);
+    for (std::size_t i = 0; i < kBirthOptionMenus.size(); ++i) {
+        const OptionMenu& option = kBirthOptionMenus[i];
+        QMenu* menu = birthOptionsMenu_->addMenu(Latin1(option.title));
+        auto* group = new QActionGroup(this);
+        group->setExclusive(true);
+        for (const OptionItem& item : option.items) {
+            if (item.word.empty()) continue;
+            QAction* action = menu->addAction(Latin1(item.text));
+            action->setCheckable(true);
+            action->setData(Latin1(item.word));
+            action->setChecked(item.word == option.items[0].word);
+            group->addAction(action);
+        }
+        birthOptions_[i] = group;
+    }
+    auto* button = ControlAs<QPushButton>(kIdBirthOptions);
+    connect(button, &QPushButton::clicked, this,
+            [this, button] { birthOptionsMenu_->exec(button->mapToGlobal(QPoint(0, button->height()))); });
+}
+
+void CChartDlg::ConnectBirthFields() {
+    placeNames_ = new QStringListModel(this);
+    placeCompleter_ = new QCompleter(placeNames_, this);
+    placeCompleter_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    placeCompleter_->setCaseSensitivity(Qt::CaseInsensitive);
+    auto* place = ControlAs<QLineEdit>(kIdPlace);
+    place->setCompleter(placeCompleter_);
+    connect(place, &QLineEdit::textEdited, this, &CChartDlg::UpdatePlaceCompletion);
+    // A typed offset is the user's until cleared; any other change of the moment lets the
+    // database fill it again.
+    connect(ControlAs<QLineEdit>(kIdUtcOffset), &QLineEdit::textEdited, this,
+            [this](const QString& text) { offsetTyped_ = !text.trimmed().isEmpty(); });
+    for (int id : {kIdPlace, kIdBirthTime, kIdSolarDay, kIdSolarMonth, kIdSolarYear}) {
+        connect(ControlAs<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
+            if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
+        });
+    }
+}
+
+void CChartDlg::UpdatePlaceCompletion(const QString& typed) {
+    QStringList names;
+    for (const PlaceName& name : CompletePlaces(typed.toStdString(), 12))
+        names.append(QString::fromUtf8(name.text.data(), static_cast<qsizetype>(name.text.size())));
+    placeNames_->setStringList(names);
+    if (!names.isEmpty()) placeCompleter_->complete();
+}
+
 void CChartDlg::CreateMenu() {
     contextMenu_ = new QMenu(this);
     lettersAction_ = contextMenu_->addAction(QStringLiteral("&Vietnamese letters"));
     lettersAction_->setCheckable(true);
     lettersAction_->setChecked(false);
     connect(lettersAction_, &QAction::toggled, this, &CChartDlg::OnVietnameseLetters);
+    auto* letters = ControlAs<QCheckBox>(kIdLetters);
+    connect(letters, &QCheckBox::toggled, lettersAction_, &QAction::setChecked);
+    connect(lettersAction_, &QAction::toggled, letters, &QCheckBox::setChecked);
+    contextMenu_->addMenu(birthOptionsMenu_);
     contextMenu_->addSeparator();
     contextMenu_->addAction(QStringLiteral("Save chart as &PNG..."), this, &CChartDlg::OnSavePng);
     contextMenu_->addAction(QStringLiteral("Save chart as P&DF..."), this, &CChartDlg::OnSavePdf);
     contextMenu_->addAction(QStringLiteral("P&rint chart..."), this, &CChartDlg::OnPrint);
+    previewAction_ = contextMenu_->addAction(QStringLiteral("Print pre&view..."), this, &CChartDlg::OnPrintPreview);
     aboutAction_ = new QAction(Latin1(kAboutItemText), this);
     aboutAction_->setShortcut(QKeySequence(Qt::Key_F1));
     connect(aboutAction_, &QAction::triggered, this, [this] { OnSysCommand(kIdmAboutBox); });
     addAction(aboutAction_);  // so F1 works without the menu
     contextMenu_->addSeparator();
     contextMenu_->addAction(aboutAction_);
+    // Every menu text keeps the text it was made with, the key of its Vietnamese form.
+    QList<QMenu*> menus{contextMenu_};
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        for (QAction* action : menu->actions()) {
+            action->setProperty("shown", action->text());
+            if (action->menu() != nullptr) menus.append(action->menu());
+        }
+    }
+    connect(ControlAs<QLineEdit>(kIdViewingYear), &QLineEdit::editingFinished, this, &CChartDlg::OnViewingYear);
+}
+
+QString CChartDlg::WindowText(std::string_view shown) const {
+    if (letters_) return QString::fromUtf8(reading::WindowTextInVietnamese(shown).data());
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+void CChartDlg::ApplyWindowLanguage() {
+    for (const Placed& p : placed_) {
+        if (p.row->text.empty()) continue;
+        const QString text = letters_ ? WindowText(p.row->text) : p.row->Text();
+        if (auto* button = qobject_cast<QAbstractButton*>(p.widget)) button->setText(text);
+        else if (auto* group = qobject_cast<QGroupBox*>(p.widget)) group->setTitle(text);
+        else if (auto* label = qobject_cast<QLabel*>(p.widget)) label->setText(text);
+    }
+    // The lists: items relabelled, the engine's text kept as the item's data.
+    for (const Placed& p : placed_) {
+        auto* combo = qobject_cast<QComboBox*>(p.widget);
+        if (combo == nullptr) continue;
+        const QString shown = combo->currentText();
+        const int current = combo->findText(shown);
+        const std::span<const std::string_view> items = DropDownItems(p.row->id);
+        const bool names = p.row->id == kIdYearStem || p.row->id == kIdYearBranch;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const QString text = !letters_ ? Latin1(items[i]) : names ? InVietnameseLetters(items[i]) : WindowText(items[i]);
+            combo->setItemText(static_cast<int>(i), text);
+            combo->setItemData(static_cast<int>(i), Latin1(items[i]));
+        }
+        if (current >= 0) {
+            combo->setCurrentIndex(current);
+            combo->setEditText(combo->itemText(current));
+        } else {
+            combo->setEditText(shown);  // typed text stays as typed
+        }
+    }
+    QList<QMenu*> menus{contextMenu_};
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        if (menu != contextMenu_) menu->setTitle(WindowText(menu->menuAction()->property("shown").toString().toStdString()));
+        for (QAction* action : menu->actions()) {
+            const QString shown = action->property("shown").toString();
+            if (!shown.isEmpty()) action->setText(WindowText(shown.toStdString()));
+            if (action->menu() != nullptr) menus.append(action->menu());
+        }
+    }
 }
 
 void CChartDlg::contextMenuEvent(QContextMenuEvent* event) {
@@ -185,6 +484,7 @@ void CChartDlg::contextMenuEvent(QContextMenuEvent* event) {
 bool CChartDlg::UpdateData(bool saveAndValidate) {
     if (!saveAndValidate) {
         ShowMembers(controls_, input_, sheet_, display_);
+        ShowLayers();  // the lists were filled again
         return true;
     }
     const std::optional<ReadFailure> failure = ReadControls(controls_, input_, sheet_, display_);
@@ -202,7 +502,87 @@ void CChartDlg::Report(const ReadFailure& failure) {
     }
 }
 
-void CChartDlg::MessageBox(const QString& text) { messageBox_(this, text); }
+void CChartDlg::MessageBox(const QString& text) {
+    if (!letters_) {
+        messageBox_(this, text);
+        return;
+    }
+    // Line by line: a known first line ("Calendar data not loaded") with its reason below.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) line = WindowText(line.toStdString());
+    messageBox_(this, lines.join(QLatin1Char('\n')));
+}
+
+std::optional<ReadFailure> CChartDlg::ViewingYearProblem() const {
+    bool ok = false;
+    const int year = ControlAs<QLineEdit>(kIdViewingYear)->text().trimmed().toInt(&ok);
+    if (!ok) return ReadFailure{kIdViewingYear, WindowText("Please enter an integer.")};
+    if (year < kYearMin || year > kYearMax)
+        return ReadFailure{kIdViewingYear,
+                           WindowText("Please enter an integer between %1 and %2.").arg(kYearMin).arg(kYearMax)};
+    return std::nullopt;
+}
+
+int CChartDlg::ViewingYear() const {
+    if (ViewingYearProblem()) return CurrentYear();
+    return ControlAs<QLineEdit>(kIdViewingYear)->text().trimmed().toInt();
+}
+
+void CChartDlg::OnViewingYear() {
+    if (ViewingYearProblem()) return;  // the chart command says why
+    SaveViewingYear(ViewingYear());
+    if (!layersShown_) return;
+    ReadChartLayers();
+    ShowLayers();
+    ShowCentre();
+}
+
+void CChartDlg::ReadChartLayers() {
+    reading::LayerInput extra;
+    extra.viewingYear = ViewingYear();
+    if (birth_) reading::ApplyBirthMoment(*birth_, extra);
+    reading::ReadLayers(chartedInput_, sheet_, extra, layers_);
+    layersShown_ = true;
+    Control(kIdSolve)->setEnabled(true);
+}
+
+void CChartDlg::ShowLayers() {
+    if (layersShown_) extras_ = reading::LayerExtras(layers_, sheet_, letters_ ? &reading::ToVietnamese : nullptr);
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        const std::size_t p = static_cast<std::size_t>(pos - 1);
+        auto* list = ControlAs<CPalaceList>(kPalaceListIds[p]);
+        list->ClearLayers();
+        QString footer = display_(Name(BranchAt(pos)));
+        if (!layersShown_) {
+            list->SetFooter(footer);
+            continue;
+        }
+        const reading::PalaceExtras& more = extras_.palaces[p];
+        if (!more.heading.empty()) footer += QStringLiteral(" ") + QString::fromStdString(more.heading);
+        list->SetFooter(footer);
+        for (const reading::RatedLine& rated : layers_.brightness[p]) {
+            if (QListWidgetItem* item = list->item(static_cast<int>(rated.line)))
+                item->setData(kBrightnessRole, display_(reading::LevelText(rated.level)));
+        }
+        for (const reading::ExtraLine& line : more.moreLines) list->AppendLayerLine(QString::fromStdString(line.text), line.kind);
+    }
+    if (layersPanel_ != nullptr && layersShown_) {
+        layersPanel_->SetText(WindowText("Chart layers"),
+                              LayerFactsText(layers_, extras_, sheet_, birth_ ? &*birth_ : nullptr, display_,
+                                             [this](std::string_view text) { return WindowText(text); }));
+    }
+}
+
+void CChartDlg::ShowAll() {
+    UpdateData(false);
+    ShowCentre();
+}
+
+void CChartDlg::OnSolve() {
+    if (!layersShown_) return;
+    layersPanel_->show();
+    layersPanel_->raise();
+}
 
 void CChartDlg::OnOK() {
     // A field that would chart only partly is refused before anything is read.
@@ -210,14 +590,132 @@ void CChartDlg::OnOK() {
         Report(*refused);
         return;
     }
+    if (const std::optional<ReadFailure> year = ViewingYearProblem()) {
+        Report(*year);
+        return;
+    }
     UpdateData(true);  // a failed check is reported; the chart is built from the members as they stand
     CheckChartInput(input_);  // passes, as the same texts just did: writes back the engine's names
+    // Retyped lunar or solar fields are no longer that birth moment.
+    if (birth_ && !LunarFieldsAre(birthInput_)) birth_.reset();
+    Chart();
+}
+
+bool CChartDlg::LunarFieldsAre(const ChartInput& other) const {
+    return input_.lunarDay == other.lunarDay && input_.lunarMonth == other.lunarMonth &&
+           input_.yearStem == other.yearStem && input_.yearBranch == other.yearBranch && input_.hour == other.hour &&
+           input_.solarDay == other.solarDay && input_.solarMonth == other.solarMonth &&
+           input_.solarYear == other.solarYear;
+}
+
+void CChartDlg::Chart() {
     if (BuildChart(input_, sheet_) == ChartResult::Rejected) {
         MessageBox(Latin1(kRejectedMessage));
         return;
     }
     chartedInput_ = input_;
+    ReadChartLayers();
+    ShowAll();
+}
+
+BirthTexts CChartDlg::BirthFieldTexts() const {
+    BirthTexts texts;
+    texts.time = ControlAs<QLineEdit>(kIdBirthTime)->text().trimmed().toStdString();
+    texts.place = ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString();
+    if (offsetTyped_) texts.utcOffset = ControlAs<QLineEdit>(kIdUtcOffset)->text().trimmed().toStdString();
+    std::string* words[] = {&texts.hourBasis, &texts.lateTi, &texts.calendar, &texts.leap};
+    for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
+        if (const QAction* checked = birthOptions_[i]->checkedAction()) *words[i] = checked->data().toString().toStdString();
+    }
+    return texts;
+}
+
+void CChartDlg::OnOneStep() {
+    // Read into copies: a refused field leaves every member as it was.
+    ChartInput typed = input_;
+    ChartSheet shown = sheet_;
+    if (const std::optional<ReadFailure> failure = ReadControls(controls_, typed, shown, display_)) {
+        Report(*failure);
+        return;
+    }
+    if (const std::optional<ReadFailure> year = ViewingYearProblem()) {
+        Report(*year);
+        return;
+    }
+    BirthTexts texts = BirthFieldTexts();
+    texts.date = DateText(typed);
+    std::variant<BirthResult, ReadFailure> outcome =
+        birthStep_.Resolve(texts, [this](std::string_view text) { return WindowText(text); });
+    if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
+        Report(*failure);
+        return;
+    }
+    BirthResult& birth = std::get<BirthResult>(outcome);
+    birth.FillChartInput(typed);
+    if (const std::optional<ReadFailure> refused = RefusedInput(typed)) {  // the sex, the one field left
+        Report(*refused);
+        return;
+    }
+    input_ = typed;
+    birthInput_ = typed;
+    if (!offsetTyped_)
+        ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(UtcOffsetText(birth.clockOffsetMinutes)));
+    birth_ = std::move(birth);
+    Chart();
+}
+
+void CChartDlg::OnNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    ControlAs<QLineEdit>(kIdSolarDay)->setText(QString::number(now.date().day()));
+    ControlAs<QLineEdit>(kIdSolarMonth)->setText(QString::number(now.date().month()));
+    ControlAs<QLineEdit>(kIdSolarYear)->setText(QString::number(now.date().year()));
+    ControlAs<QLineEdit>(kIdBirthTime)->setText(now.time().toString(QStringLiteral("HH:mm")));
+    if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
+    OnOneStep();
+}
+
+void CChartDlg::ShowCentre() {
+    auto* panel = ControlAs<QPlainTextEdit>(kIdCentreText);
+    QStringList lines;
+    if (birth_) lines.append(display_(BirthMomentSummary(*birth_).toStdString()));
+    if (layersShown_) {
+        for (const std::string& line : extras_.centreLines) lines.append(QString::fromStdString(line));
+    }
+    panel->setPlainText(lines.join(QLatin1Char('\n')));
+    const QString explanation = birth_ ? BirthMomentExplanation(*birth_) : QString();
+    panel->setToolTip(explanation);
+    Control(kIdOneStep)->setToolTip(explanation);
+}
+
+WindowInput CChartDlg::ReadInputs() const {
+    WindowInput in;
+    in.chart = input_;
+    ChartSheet shown = sheet_;
+    ReadControls(controls_, in.chart, shown, display_);  // a field that fails keeps the member
+    in.birth = BirthFieldTexts();
+    in.viewingYear = ControlAs<QLineEdit>(kIdViewingYear)->text().trimmed();
+    return in;
+}
+
+void CChartDlg::WriteInputs(const WindowInput& in) {
+    input_ = in.chart;
     UpdateData(false);
+    ControlAs<QLineEdit>(kIdBirthTime)->setText(QString::fromStdString(in.birth.time));
+    ControlAs<QLineEdit>(kIdPlace)->setText(QString::fromStdString(in.birth.place));
+    ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(in.birth.utcOffset));
+    offsetTyped_ = !in.birth.utcOffset.empty();
+    const std::string* words[] = {&in.birth.hourBasis, &in.birth.lateTi, &in.birth.calendar, &in.birth.leap};
+    for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
+        const QList<QAction*> actions = birthOptions_[i]->actions();
+        for (QAction* action : actions) {
+            // An empty or unknown word picks the default, the first item.
+            const bool match = action->data().toString().toStdString() == *words[i];
+            if (match || action == actions.front()) action->setChecked(true);
+            if (match) break;
+        }
+    }
+    if (!in.viewingYear.isEmpty()) ControlAs<QLineEdit>(kIdViewingYear)->setText(in.viewingYear);
+    birth_.reset();
 }
 
 void CChartDlg::OnConvert() {
@@ -226,6 +724,7 @@ void CChartDlg::OnConvert() {
     std::string message;
     const ConversionOutcome outcome =
         ConvertSolarToLunarDetailed(input_, [&message](std::string_view text) { message = text; }, calendarFile_);
+    birth_.reset();  // the lunar fields are the conversion's now
     if (!message.empty()) {
         if (!outcome.loadError.empty()) message += "\n" + outcome.loadError;
         MessageBox(QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size())));
@@ -235,35 +734,41 @@ void CChartDlg::OnConvert() {
 
 void CChartDlg::OnSysCommand(int id) {
     if ((id & 0xFFF0) != kIdmAboutBox) return;
-    CAboutDlg about(this);
+    CAboutDlg about(this, letters_);
     about.exec();
 }
 
 void CChartDlg::OnVietnameseLetters(bool on) {
+    letters_ = on;
     display_ = on ? DisplayFn(InVietnameseLetters) : DisplayFn(ShowAsIs);
+    ApplyWindowLanguage();
     ShowSheet(controls_, sheet_, display_);
+    ShowLayers();
+    ShowCentre();
 }
 
 bool CChartDlg::SavePng(const QString& file, QString* error) const {
-    return WriteChartPng(file, chartedInput_, sheet_, display_, error);
+    return WriteChartPng(file, chartedInput_, sheet_, display_, error, layersShown_ ? &extras_ : nullptr);
 }
 bool CChartDlg::SavePdf(const QString& file, QString* error) const {
-    return WriteChartPdf(file, chartedInput_, sheet_, display_, error);
+    return WriteChartPdf(file, chartedInput_, sheet_, display_, error, layersShown_ ? &extras_ : nullptr);
 }
-bool CChartDlg::Print(QPrinter& printer) const { return PrintChart(printer, chartedInput_, sheet_, display_); }
+bool CChartDlg::Print(QPrinter& printer) const {
+    return PrintChart(printer, chartedInput_, sheet_, display_, layersShown_ ? &extras_ : nullptr);
+}
 
 void CChartDlg::OnSavePng() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PNG"), QStringLiteral("chart.png"),
-                                                      QStringLiteral("PNG pictures (*.png)"));
+    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PNG"), WindowText("chart.png"),
+                                                      WindowText("PNG pictures (*.png)"));
     QString error;
-    if (!file.isEmpty() && !SavePng(file, &error)) MessageBox(QStringLiteral("Could not write %1\n%2").arg(file, error));
+    if (!file.isEmpty() && !SavePng(file, &error)) MessageBox(WindowText("Could not write %1").arg(file) + "\n" + error);
 }
 
 void CChartDlg::OnSavePdf() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PDF"), QStringLiteral("chart.pdf"),
-                                                      QStringLiteral("PDF documents (*.pdf)"));
+    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PDF"), WindowText("chart.pdf"),
+                                                      WindowText("PDF documents (*.pdf)"));
     QString error;
-    if (!file.isEmpty() && !SavePdf(file, &error)) MessageBox(QStringLiteral("Could not write %1\n%2").arg(file, error));
+    if (!file.isEmpty() && !SavePdf(file, &error)) MessageBox(WindowText("Could not write %1").arg(file) + "\n" + error);
 }
 
 void CChartDlg::OnPrint() {
@@ -272,6 +777,14 @@ void CChartDlg::OnPrint() {
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!Print(printer)) MessageBox(QStringLiteral("Could not print the chart"));
+}
+
+void CChartDlg::OnPrintPreview() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Print(*p); });
+    preview.exec();
 }
 
 }  // namespace orvan

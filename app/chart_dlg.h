@@ -5,24 +5,46 @@
 #include <QDialog>
 #include <QHash>
 
+#include <array>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
+#include "app/birth_step.h"
 #include "app/data_exchange.h"
 #include "app/dialog_template.h"
 #include "app/message_box.h"
+#include "birth/birth_words.h"
 #include "calendar/solar_to_lunar.h"
 #include "chart/chart_sheet.h"
+#include "reading/layer_texts.h"
+#include "reading/layers.h"
 
 class QAction;
+class QActionGroup;
+class QCompleter;
 class QMenu;
 class QPrinter;
+class QStringListModel;
 
 namespace orvan {
+
+class CLayersPanel;
+
+// Everything the user can type or pick, as typed: the classic fields, the birth moment's
+// (its date is the classic solar fields) and the viewing year. Unchecked texts: reading
+// and writing them back gives the same window.
+struct WindowInput {
+    ChartInput chart;
+    BirthTexts birth;    // time, place, utcOffset and the four option words; date unused
+    QString viewingYear;
+};
 
 class CChartDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CChartDlg(QWidget* parent = nullptr);
+    ~CChartDlg() override;
 
     // The control with a template id, or nullptr.
     QWidget* Control(int id) const { return controls_.value(id); }
@@ -39,7 +61,10 @@ public:
 
     // Seams: the message box, and the calendar file (by default "date.dat", relative).
     void SetMessageBox(MessageBoxFn fn) { messageBox_ = std::move(fn); }
-    void SetCalendarFile(std::filesystem::path file) { calendarFile_ = std::move(file); }
+    void SetCalendarFile(std::filesystem::path file) {
+        calendarFile_ = file;
+        birthStep_.SetCalendarFile(std::move(file));
+    }
 
     // true reads the controls into the members (reporting a failed check, focusing its
     // control and returning false); false shows the members in the controls.
@@ -52,23 +77,67 @@ public:
     bool SavePdf(const QString& file, QString* error = nullptr) const;
     bool Print(QPrinter& printer) const;
 
+    // All the input fields at once, as they stand (for saving them), and back.
+    WindowInput ReadInputs() const;
+    void WriteInputs(const WindowInput& in);
+
+    // The birth moment of the chart shown, when it came from one.
+    const std::optional<BirthResult>& Birth() const { return birth_; }
+    QMenu* BirthOptionsMenu() const { return birthOptionsMenu_; }
+
+    // The layers of the chart shown; nullptr before the first chart.
+    const reading::Layers* Layers() const { return layersShown_ ? &layers_ : nullptr; }
+    const reading::ChartExtras& LayerTexts() const { return extras_; }
+    CLayersPanel* LayersPanel() const { return layersPanel_; }
+    bool VietnameseLetters() const { return letters_; }
+    // A window text in the language of the view ("La^'y So^'" or "Lấy số").
+    QString WindowText(std::string_view shown) const;
+
+    // A widget beside the chart, on its right (a list of people, say); the chart keeps its
+    // size and the window grows by the widget's width. nullptr takes it away.
+    void SetSidePanel(QWidget* panel);
+    QWidget* SidePanel() const { return sidePanel_; }
+    // The size the window opens at the first time: the classic template.
+    QSize ClassicSize() const;
+
 public Q_SLOTS:
     void OnOK();                 // "La^'y So^'", also Enter
     void OnConvert();            // "DL --> AL"
+    void OnOneStep();            // "DL --> So^'": solar date, time and place to the chart
+    void OnNow();                // the moment now, at the place typed, charted
     void OnSysCommand(int id);   // window-menu commands: the About box
     void OnVietnameseLetters(bool on);  // shows the sheet in Vietnamese letters or in VIQR
     void OnSavePng();
     void OnSavePdf();
     void OnPrint();
+    void OnPrintPreview();
+    void OnSolve();              // "Giai?": the panel of the layer facts
+    void OnViewingYear();        // a new viewing year: the layers again, the sheet as it is
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;  // remembers the size
 
 private:
     void CreateControls();
     QWidget* CreateControl(const ControlRow& row);
     void CreateMenu();
+    void CreateBirthOptions();
+    void ConnectBirthFields();
+    void UpdatePlaceCompletion(const QString& typed);
     void Report(const ReadFailure& failure);  // its message, then the focus on its control
+    void Chart();  // builds the chart from the members, which hold checked input
+    void ShowCentre();
+    void ReadChartLayers();
+    void ShowLayers();
+    void ShowAll();  // members, layers and centre
+    void LayOut();
+    void ApplyWindowLanguage();
+    std::optional<ReadFailure> ViewingYearProblem() const;
+    int ViewingYear() const;
+    BirthTexts BirthFieldTexts() const;
+    bool LunarFieldsAre(const ChartInput& other) const;
 
     DialogBaseUnits units_;
     ControlMap controls_;
@@ -78,7 +147,28 @@ private:
     DisplayFn display_ = ShowAsIs;
     MessageBoxFn messageBox_ = ShowMessageBox;
     std::filesystem::path calendarFile_ = kCalendarFileName;
+    BirthStep birthStep_;
+    std::optional<BirthResult> birth_;  // the moment the lunar fields came from, if they did
+    ChartInput birthInput_;             // those lunar fields, to tell when they are retyped
+    bool offsetTyped_ = false;          // the UTC offset is the user's, not the database's
     QMenu* contextMenu_ = nullptr;
+    QMenu* birthOptionsMenu_ = nullptr;
+    std::array<QActionGroup*, 4> birthOptions_{};  // hour basis, late Ti, calendar, leap rule
+    QCompleter* placeCompleter_ = nullptr;
+    reading::Layers layers_;
+    bool layersShown_ = false;
+    reading::ChartExtras extras_;
+    bool letters_ = false;
+    struct Placed {
+        QWidget* widget;
+        const ControlRow* row;
+        QRect classic;  // its geometry at the classic size
+    };
+    std::vector<Placed> placed_;
+    QWidget* sidePanel_ = nullptr;
+    CLayersPanel* layersPanel_ = nullptr;
+    QAction* previewAction_ = nullptr;
+    QStringListModel* placeNames_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* lettersAction_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include <array>
 
 #include "app/dialog_template.h"
+#include "app/palace_list.h"
 #include "io/atomic_file.h"
 
 namespace orvan {
@@ -54,14 +55,22 @@ QFont SizedFont(const QFont& base, qreal pixels) {
 constexpr qreal kPad = 0.6;
 
 // The largest pixel size at which every palace, with its padding and footer, fits a cell.
+// One line of a palace as drawn: the text, a brightness letter after it, its colour.
+struct DrawnLine {
+    QString text;
+    QString suffix;
+    QColor colour;
+};
+using DrawnPalace = QList<DrawnLine>;
+
 qreal PalaceFontPixels(const QFont& base, QPaintDevice* device, const QSizeF& cell,
-                       const std::array<QStringList, kPalaceCount>& palaces) {
+                       const std::array<DrawnPalace, kPalaceCount>& palaces) {
     constexpr qreal kProbe = 100;
     const QFontMetricsF metrics(SizedFont(base, kProbe), device);
     qreal widest = metrics.horizontalAdvance(QStringLiteral("M"));
     qsizetype tallest = 1;
-    for (const QStringList& lines : palaces) {
-        for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    for (const DrawnPalace& lines : palaces) {
+        for (const DrawnLine& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line.text + line.suffix));
         tallest = std::max(tallest, lines.size());
     }
     const qreal pad = kPad * metrics.averageCharWidth();
@@ -72,7 +81,7 @@ qreal PalaceFontPixels(const QFont& base, QPaintDevice* device, const QSizeF& ce
     return std::min({byWidth, byHeight, cap});
 }
 
-void PaintPalace(QPainter& painter, const QRectF& cell, const QStringList& lines, const QString& branch,
+void PaintPalace(QPainter& painter, const QRectF& cell, const DrawnPalace& lines, const QString& branch,
                  const QString& smallLimit, const QFont& font, const PaletteSet& colours) {
     const QFontMetricsF metrics(font, painter.device());
     const qreal pad = metrics.averageCharWidth() * kPad;
@@ -80,8 +89,15 @@ void PaintPalace(QPainter& painter, const QRectF& cell, const QStringList& lines
     painter.setFont(font);
     painter.setPen(colours.ink);
     qreal y = inner.top() + metrics.ascent();
-    for (const QString& line : lines) {
-        painter.drawText(QPointF(inner.left(), y), line);
+    for (const DrawnLine& line : lines) {
+        painter.setPen(line.colour.isValid() ? line.colour : colours.ink);
+        painter.drawText(QPointF(inner.left(), y), line.text);
+        if (!line.suffix.isEmpty()) {
+            QString shown = line.text;
+            while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+            painter.setPen(BrightnessColour());
+            painter.drawText(QPointF(inner.left() + metrics.horizontalAdvance(shown), y), line.suffix);
+        }
         y += metrics.lineSpacing();
     }
     QFont footer = font;
@@ -95,7 +111,8 @@ void PaintPalace(QPainter& painter, const QRectF& cell, const QStringList& lines
 }
 
 void PaintCentre(QPainter& painter, const QRectF& area, const ChartInput& input, const ChartSheet& sheet,
-                 const DisplayFn& display, const QFont& font, const PaletteSet& colours) {
+                 const DisplayFn& display, const QFont& font, const PaletteSet& colours,
+                 const reading::ChartExtras* extras) {
     auto show = [&display](std::string_view text) { return display(text); };
     const QString lunarDate = show("Nga`y: ") + display(input.lunarDay) + show("   Tha'ng: ") +
                               display(input.lunarMonth) + show("   Na(m: ") + display(input.yearStem) +
@@ -112,8 +129,17 @@ void PaintCentre(QPainter& painter, const QRectF& area, const ChartInput& input,
         show("Menh: ") + display(sheet.destinyElement),
         show("Cuc: ") + display(sheet.bureau),
     };
+    QStringList layerRows;
+    if (extras != nullptr) {
+        for (const std::string& line : extras->centreLines) layerRows.append(QString::fromStdString(line));
+    }
     const QFontMetricsF metrics(font, painter.device());
-    const qreal height = static_cast<qreal>(rows.size()) * metrics.lineSpacing();
+    QFont layerFont = font;
+    layerFont.setPixelSize(std::max(1, font.pixelSize() * 3 / 4));
+    const QFontMetricsF layerMetrics(layerFont, painter.device());
+    const qreal height = static_cast<qreal>(rows.size()) * metrics.lineSpacing() +
+                         static_cast<qreal>(layerRows.size()) * layerMetrics.lineSpacing() +
+                         (layerRows.isEmpty() ? 0 : metrics.lineSpacing() / 2);
     const qreal left = area.left() + area.width() * 0.12;
     qreal y = area.center().y() - height / 2 + metrics.ascent();
     painter.setFont(font);
@@ -121,6 +147,14 @@ void PaintCentre(QPainter& painter, const QRectF& area, const ChartInput& input,
     for (const QString& row : rows) {
         painter.drawText(QPointF(left, y), row);
         y += metrics.lineSpacing();
+    }
+    if (!layerRows.isEmpty()) {
+        y += metrics.lineSpacing() / 2 - metrics.ascent() + layerMetrics.ascent();
+        painter.setFont(layerFont);
+        for (const QString& row : layerRows) {
+            painter.drawText(QPointF(left, y), row);
+            y += layerMetrics.lineSpacing();
+        }
     }
     QFont caption = font;
     caption.setPixelSize(std::max(1, font.pixelSize() * 3 / 4));
@@ -142,7 +176,7 @@ QSize PictureSize() {
 }
 
 void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, const ChartSheet& sheet,
-                const DisplayFn& display) {
+                const DisplayFn& display, const reading::ChartExtras* extras) {
     const PaletteSet colours;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -159,10 +193,21 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, 
     const QRectF centre(cellRect(1, 1).topLeft(), cellRect(2, 2).bottomRight());
     painter.fillRect(centre, colours.centre);
 
-    std::array<QStringList, kPalaceCount> palaces;
+    std::array<DrawnPalace, kPalaceCount> palaces;
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        QStringList& lines = palaces[static_cast<std::size_t>(pos - 1)];
-        for (const PalaceLine& line : sheet.Palace(pos).Lines()) lines.append(display(line.Render()));
+        const std::size_t p = static_cast<std::size_t>(pos - 1);
+        DrawnPalace& lines = palaces[p];
+        const reading::PalaceExtras* more = extras != nullptr ? &extras->palaces[p] : nullptr;
+        std::size_t i = 0;
+        for (const PalaceLine& line : sheet.Palace(pos).Lines()) {
+            DrawnLine drawn{display(line.Render()), QString(), QColor()};
+            if (more != nullptr && i < more->lineSuffixes.size()) drawn.suffix = QString::fromStdString(more->lineSuffixes[i]);
+            lines.append(drawn);
+            ++i;
+        }
+        if (more == nullptr) continue;
+        for (const reading::ExtraLine& extra : more->moreLines)
+            lines.append({QString::fromStdString(extra.text), QString(), extra.kind == "flowing" ? FlowingColour() : MarkColour()});
     }
     const QFont base = DialogFont();
     const qreal thin = std::max<qreal>(1, page.width() / 1500);
@@ -171,10 +216,14 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, 
 
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         const Cell cell = kCells[static_cast<std::size_t>(pos - 1)];
-        PaintPalace(painter, cellRect(cell.row, cell.column), palaces[static_cast<std::size_t>(pos - 1)],
-                    display(Name(BranchAt(pos))), display(sheet.SmallLimit(pos)), palaceFont, colours);
+        const std::size_t p = static_cast<std::size_t>(pos - 1);
+        QString branch = display(Name(BranchAt(pos)));
+        if (extras != nullptr && !extras->palaces[p].heading.empty())
+            branch += QStringLiteral(" ") + QString::fromStdString(extras->palaces[p].heading);
+        PaintPalace(painter, cellRect(cell.row, cell.column), palaces[p], branch, display(sheet.SmallLimit(pos)),
+                    palaceFont, colours);
     }
-    PaintCentre(painter, centre, input, sheet, display, SizedFont(base, pixels * 1.4), colours);
+    PaintCentre(painter, centre, input, sheet, display, SizedFont(base, pixels * 1.4), colours, extras);
 
     painter.setPen(QPen(colours.grid, thin * 2));
     painter.setBrush(Qt::NoBrush);
@@ -197,13 +246,14 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, 
     painter.restore();
 }
 
-QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display) {
+QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+                        const reading::ChartExtras* extras) {
     QImage image(PictureSize(), QImage::Format_RGB32);
     const int dotsPerMeter = static_cast<int>(kPictureDpi / 0.0254 + 0.5);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);
-    PaintChart(painter, QRectF(image.rect()), input, sheet, display);
+    PaintChart(painter, QRectF(image.rect()), input, sheet, display, extras);
     return image;
 }
 
@@ -227,15 +277,15 @@ bool SaveBytes(const QString& file, bool drawn, const QByteArray& bytes, QString
 }  // namespace
 
 bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
-                   QString* error) {
+                   QString* error, const reading::ChartExtras* extras) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    const bool drawn = buffer.open(QIODevice::WriteOnly) && RenderChartImage(input, sheet, display).save(&buffer, "PNG");
+    const bool drawn = buffer.open(QIODevice::WriteOnly) && RenderChartImage(input, sheet, display, extras).save(&buffer, "PNG");
     return SaveBytes(file, drawn, bytes, error);
 }
 
 bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
-                   QString* error) {
+                   QString* error, const reading::ChartExtras* extras) {
     QByteArray bytes;
     bool drawn = false;
     {
@@ -247,18 +297,19 @@ bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartShee
         writer.setTitle(Latin1(kWindowCaption));
         QPainter painter;
         if (painter.begin(&writer)) {
-            PaintChart(painter, QRectF(0, 0, writer.width(), writer.height()), input, sheet, display);
+            PaintChart(painter, QRectF(0, 0, writer.width(), writer.height()), input, sheet, display, extras);
             drawn = painter.end();
         }
     }  // the writer finishes the document when it goes
     return SaveBytes(file, drawn, bytes, error);
 }
 
-bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display) {
+bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+                const reading::ChartExtras* extras) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    PaintChart(painter, QRectF(QPointF(0, 0), page.size()), input, sheet, display);
+    PaintChart(painter, QRectF(QPointF(0, 0), page.size()), input, sheet, display, extras);
     return painter.end();
 }
 

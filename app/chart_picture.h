@@ -9,6 +9,7 @@
 
 #include "app/data_exchange.h"
 #include "chart/chart_sheet.h"
+#include "reading/layer_texts.h"
 
 class QPainter;
 class QPrinter;
@@ -19,17 +20,21 @@ namespace orvan {
 inline constexpr int kPictureDpi = 300;
 QSize PictureSize();  // pixels at kPictureDpi
 
-// Fills `page` (device coordinates) with the square chart. Texts go through `display`.
+// Fills `page` (device coordinates) with the square chart. Texts go through `display`; the
+// layers' texts (`extras`, when given) are drawn with it: stems after the branches,
+// brightness letters, the viewing year's lines in their colours and the centre's lines.
 void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, const ChartSheet& sheet,
-                const DisplayFn& display);
+                const DisplayFn& display, const reading::ChartExtras* extras = nullptr);
 
-QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
+QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+                        const reading::ChartExtras* extras = nullptr);
 // The file is replaced only by a complete picture; on failure the old file is left as it
 // was and `error` (if given) says "<file>: <reason>".
 bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
-                   QString* error = nullptr);
+                   QString* error = nullptr, const reading::ChartExtras* extras = nullptr);
 bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
-                   QString* error = nullptr);
-bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display);
+                   QString* error = nullptr, const reading::ChartExtras* extras = nullptr);
+bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+                const reading::ChartExtras* extras = nullptr);
 
 }  // namespace orvan

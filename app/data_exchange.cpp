@@ -81,9 +81,21 @@ QString OutOfRangeMessage(int low, int high) {
 
 namespace {
 
-// The text a control holds; for a drop-down list, the text of its edit part.
+// An item's text as the engine spells it: its data when it is shown in other letters.
+QString ItemKey(const QComboBox* combo, int i) {
+    const QVariant key = combo->itemData(i);
+    return key.isValid() ? key.toString() : combo->itemText(i);
+}
+
+// The text a control holds; for a drop-down list, the text of its edit part (an item shown
+// in other letters reads as its own text).
 QString TextOf(QWidget* control) {
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const QString shown = combo->currentText();
+        const int i = combo->currentIndex();
+        if (i >= 0 && combo->itemText(i) == shown) return ItemKey(combo, i);
+        return shown;
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
     return {};
 }
@@ -91,7 +103,7 @@ QString TextOf(QWidget* control) {
 void SetText(QWidget* control, const QString& text) {
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
         for (int i = 0; i < combo->count(); ++i) {
-            if (combo->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
+            if (ItemKey(combo, i).startsWith(text, Qt::CaseInsensitive)) {
                 combo->setCurrentIndex(i);
                 combo->setEditText(combo->itemText(i));
                 return;

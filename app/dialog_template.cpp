@@ -76,6 +76,25 @@ const std::array<ControlRow, kChartControlCount> kChartTemplate{{
     {1067,     PalaceList,     "",               0,   171, 319, 164, 104},  // Suu
 }};
 
+// Inside the centre, clear of the small-limit fields at any window size (x 203..472,
+// y 129..299), in the room the template leaves right of and below its own controls.
+const std::array<ControlRow, kExtraControlCount> kExtraTemplate{{
+    // id             kind         text                   trail  x    y    w    h
+    {kIdStatic,       Label,       "Gio*`",                 0,   408, 131,  18,   8},
+    {kIdBirthTime,    Edit,        "",                      0,   426, 129,  44,  13},
+    {kIdStatic,       Label,       "UTC",                   0,   408, 147,  18,   8},
+    {kIdUtcOffset,    Edit,        "",                      0,   426, 145,  44,  13},
+    {kIdOneStep,      Button,      "DL --> So^'",           0,   408, 177,  50,  14},
+    {kIdNow,          Button,      "Ba^y gio*`",            0,   408, 193,  50,  14},
+    {kIdBirthOptions, Button,      "Tu`y cho.n...",         0,   408, 209,  50,  14},
+    {kIdCentreText,   TextPanel,   "",                      0,   408, 226,  64,  18},
+    {kIdStatic,       Label,       "No*i sinh:",            0,   336, 248,  34,   8},
+    {kIdPlace,        Edit,        "",                      0,   370, 246, 100,  13},
+    {kIdLetters,      CheckBox,    "&Vietnamese letters",   0,   334, 288,  80,  10},
+    {kIdStatic,       Label,       "Na(m xem",              0,   414, 290,  31,   8},
+    {kIdViewingYear,  Edit,        "",                      0,   445, 287,  27,  13},
+}};
+
 // Dialog 100. The two notice paragraphs are the About box's own text.
 const std::array<ControlRow, 5> kAboutTemplate{{
     // id       kind           text                                   trail  x    y    w    h

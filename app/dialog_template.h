@@ -30,7 +30,19 @@ inline constexpr int kIdYinYangLabel = 1038;
 inline constexpr int kIdDestinyElement = 1039;
 inline constexpr int kIdBureau = 1040;
 inline constexpr int kIdConvert = 1041;
-inline constexpr int kIdSolve = 1062;  // "Giai?", never enabled
+inline constexpr int kIdSolve = 1062;  // "Giai?": the panel of the layer facts
+
+// Controls beyond the classic template: the birth moment, the viewing year, the letters
+// toggle and the centre's text.
+inline constexpr int kIdBirthTime = 2001;
+inline constexpr int kIdUtcOffset = 2002;
+inline constexpr int kIdPlace = 2003;
+inline constexpr int kIdOneStep = 2004;  // "DL --> So^'": solar moment to chart
+inline constexpr int kIdNow = 2005;
+inline constexpr int kIdBirthOptions = 2006;
+inline constexpr int kIdLetters = 2007;
+inline constexpr int kIdViewingYear = 2008;
+inline constexpr int kIdCentreText = 2009;
 
 // The About command of the window menu, and the string that names it.
 inline constexpr int kIdmAboutBox = 0x0010;
@@ -49,6 +61,8 @@ enum class ControlKind : std::uint8_t {
     ReadOnly,  // read-only field without border
     PalaceList,
     Icon,
+    CheckBox,
+    TextPanel,  // read-only text of several lines
 };
 
 // One control of a template; `trail` spaces follow the text.
@@ -70,6 +84,11 @@ inline constexpr int kAboutHeight = 113;
 
 extern const std::array<ControlRow, kChartControlCount> kChartTemplate;
 extern const std::array<ControlRow, 5> kAboutTemplate;
+
+// The controls the window adds to the classic template, inside the centre where the
+// template leaves room, in their tab order.
+inline constexpr int kExtraControlCount = 13;
+extern const std::array<ControlRow, kExtraControlCount> kExtraTemplate;
 
 // Items of a drop-down list in list order; empty for any other control.
 std::span<const std::string_view> DropDownItems(int id);

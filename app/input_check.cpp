@@ -28,7 +28,11 @@ std::optional<ReadFailure> RefusedField(const ControlMap& controls, const ChartI
     ChartInput typed = input;
     ChartSheet shown = sheet;
     ReadControls(controls, typed, shown, display);  // a failed platform check is the reading's to report
-    const std::optional<InputProblem> problem = CheckChartInput(typed);
+    return RefusedInput(typed);
+}
+
+std::optional<ReadFailure> RefusedInput(ChartInput& input) {
+    const std::optional<InputProblem> problem = CheckChartInput(input);
     if (!problem) return std::nullopt;
     return ReadFailure{ControlOf(problem->field), MessageOf(*problem)};
 }

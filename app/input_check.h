@@ -15,4 +15,8 @@ namespace orvan {
 std::optional<ReadFailure> RefusedField(const ControlMap& controls, const ChartInput& input, const ChartSheet& sheet,
                                         const DisplayFn& display);
 
+// Checks an input already read (CheckChartInput): nothing when it passes, and then its
+// fields are written back as the engine spells them; else the control and message.
+std::optional<ReadFailure> RefusedInput(ChartInput& input);
+
 }  // namespace orvan

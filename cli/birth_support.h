@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "birth/birth_moment.h"
+#include "calendar/lunar_table_file.h"
 #include "birth/birth_words.h"
 #include "cli/options.h"
 #include "reading/layer_input.h"
 
 namespace orvan::cli {
 
-inline constexpr const char* kUtc8CalendarFileName = "date-utc8.dat";
 
 // The birth options: each sets one text of the request.
 struct BirthOptionRow {

@@ -23,7 +23,7 @@ void AppendChartJsonWithLayers(std::string& out, ChartResult result, const Chart
                                const reading::Layers* layers, TextConverter convert = nullptr);
 
 // The layer texts for a drawing, each through `convert` (nullptr: VIQR).
-ChartExtras LayerExtras(const reading::Layers& layers, const ChartSheet& sheet, TextConverter convert);
+using reading::LayerExtras;
 
 // The current year of the clock, the viewing year when none is given.
 int CurrentYear();

@@ -6,7 +6,7 @@ namespace orvan::reading {
 namespace {
 
 // clang-format off
-constexpr std::array<WindowTextRow, 54> kWindowTexts{{
+constexpr std::array<WindowTextRow, 84> kWindowTexts{{
     // shown                                  Vietnamese
     // labels, buttons and group boxes of the chart window
     {"La^'y So^'",                            "Lấy số"},
@@ -26,10 +26,16 @@ constexpr std::array<WindowTextRow, 54> kWindowTexts{{
     {"Menh:",                                 "Mệnh:"},
     {"Cuc:",                                  "Cục:"},
     {"DL --> AL",                             "DL → ÂL"},
+    {"Gio*`",                                 "Giờ"},
+    {"DL --> So^'",                           "DL → Số"},
+    {"Ba^y gio*`",                            "Bây giờ"},
+    {"Tu`y cho.n...",                         "Tùy chọn..."},
+    {"No*i sinh:",                            "Nơi sinh:"},
+    {"Na(m xem",                              "Năm xem"},
     // items of the sex and hour lists
     {"Nam",                                   "Nam"},
     {"Nu",                                    "Nữ"},
-    {"11:00 - 12:59 (Ti)",                    "11:00 - 12:59 (Tý)"},
+    {"23:00 - 0:59 (Ti)",                     "23:00 - 0:59 (Tý)"},
     {"01:00 - 02:59 (Suu)",                   "01:00 - 02:59 (Sửu)"},
     {"03:00 - 04:59 (Dan)",                   "03:00 - 04:59 (Dần)"},
     {"05:00 - 06:59 (Mao)",                   "05:00 - 06:59 (Mão)"},
@@ -47,6 +53,27 @@ constexpr std::array<WindowTextRow, 54> kWindowTexts{{
     {"Save chart as P&DF...",                 "Lưu lá số thành P&DF..."},
     {"P&rint chart...",                       "&In lá số..."},
     {"&About Orvan 1.0",                      "&Giới thiệu Orvan 1.0"},
+    {"Print pre&view...",                     "&Xem trước khi in..."},
+    {"&Birth moment options",                 "Tùy chọn &giờ sinh"},
+    {"Hour &basis",                           "Giờ &tính theo"},
+    {"&Standard time of the place",           "Giờ &chuẩn của nơi sinh"},
+    {"&Clock time as recorded",               "Giờ &đồng hồ như đã ghi"},
+    {"True &solar time",                      "Giờ &mặt trời thật"},
+    {"&Late Ti (23:00 - 23:59)",              "Giờ Tý &muộn (23:00 - 23:59)"},
+    {"Belongs to the &next day",              "Thuộc ngày &hôm sau"},
+    {"Stays on the &same day",                "Vẫn thuộc ngày &hôm đó"},
+    {"&Calendar",                             "&Lịch"},
+    {"As the almanacs &printed it",           "Như lịch &in thời đó"},
+    {"UTC+&7 always",                         "Luôn UTC+&7"},
+    {"UTC+&8 always",                         "Luôn UTC+&8"},
+    {"Lea&p month",                           "Tháng &nhuận"},
+    {"Counts as the month it &repeats",       "Tính như tháng nó &lặp lại"},
+    {"Days 16 on count as the &next month",   "Từ ngày 16 tính sang tháng &sau"},
+    // the panel of the layer facts
+    {"Chart layers",                          "Các lớp của lá số"},
+    {"Birth moment",                          "Giờ sinh"},
+    {"Palaces",                               "Các cung"},
+    {"Viewing year",                          "Năm xem"},
     // file dialogs
     {"Save chart as PNG",                     "Lưu lá số thành PNG"},
     {"Save chart as PDF",                     "Lưu lá số thành PDF"},
@@ -69,6 +96,10 @@ constexpr std::array<WindowTextRow, 54> kWindowTexts{{
     {"Please enter no more than %1 characters.", "Xin nhập không quá %1 ký tự."},
     {"Please enter an integer.",              "Xin nhập một số nguyên."},
     {"Please enter an integer between %1 and %2.", "Xin nhập một số nguyên từ %1 đến %2."},
+    {"Type the clock time of the birth, such as 07:30.", "Xin nhập giờ sinh theo đồng hồ, ví dụ 07:30."},
+    {"Birth time \"%1\": not a clock time such as 07:30.", "Giờ sinh \"%1\": không phải giờ đồng hồ như 07:30."},
+    {"Type the place of birth, such as Ha Noi.", "Xin nhập nơi sinh, ví dụ Hà Nội."},
+    {"UTC offset \"%1\": not an offset such as +07:00.", "Độ lệch UTC \"%1\": không phải dạng như +07:00."},
     // window caption and suggested file names
     {"Orvan 1.0",                             "Orvan 1.0"},
     {"chart.png",                             "la-so.png"},

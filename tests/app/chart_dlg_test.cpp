@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/about_dlg.h"
+#include "app/layers_panel.h"
 #include "app/chart_dlg.h"
 #include "tests/app/list_lines.h"
 #include "app/message_box.h"
@@ -87,9 +88,15 @@ constexpr PalaceCase kInitialPalaces[] = {
 
 TEST_F(ChartWindow, StartState) {
     EXPECT_EQ(dlg.windowTitle(), "Orvan 1.0");
-    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "fixed size";
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // The classic size opens first, and is the smallest; the window grows from there.
     EXPECT_EQ(dlg.size(), QSize(dlg.BaseUnits().ToPixelsX(670), dlg.BaseUnits().ToPixelsY(430)));
+    EXPECT_EQ(dlg.minimumSize(), dlg.size());
+    EXPECT_GT(dlg.maximumSize().width(), dlg.size().width());
+    // The classic controls stand where the template puts them.
+    EXPECT_EQ(dlg.Control(1057)->geometry(), dlg.BaseUnits().ToPixels(6, 6, 164, 104));
+    EXPECT_EQ(dlg.Control(kIdOk)->geometry(), dlg.BaseUnits().ToPixels(354, 271, 50, 14));
 
     struct Shown { int id; const char* text; int index; };  // index -1: not a drop-down list
     const Shown kStart[] = {
@@ -406,7 +413,8 @@ TEST_F(ChartWindow, DropDownShowsFirstItemWithThePrefix) {
     }
 }
 
-TEST_F(ChartWindow, GiaiCannotBePressed) {
+// "Giai?" waits for a chart; then it opens the panel of the layer facts.
+TEST_F(ChartWindow, GiaiOpensTheLayerFactsAfterAChart) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     auto* solve = dlg.ControlAs<QPushButton>(kIdSolve);
@@ -417,6 +425,17 @@ TEST_F(ChartWindow, GiaiCannotBePressed) {
     QTest::mouseClick(solve, Qt::LeftButton);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(ListLines(1054).size(), 0);
+
+    PressOk();
+    ASSERT_TRUE(solve->isEnabled());
+    QTest::mouseClick(solve, Qt::LeftButton);
+    QWidget* panel = reinterpret_cast<QWidget*>(dlg.LayersPanel());
+    ASSERT_TRUE(panel->isVisible());
+    const QString facts = reinterpret_cast<CLayersPanel*>(panel)->Text();
+    // Giap Ti, month 1, life palace in Dan: year pillar Giap Ti, month pillar Binh Dan.
+    for (const char* fact : {"Giap Ti", "Binh Dan", "Na.p a^m", "Me^.nh chu?", "Dan Binh: ME^NH", "L. Tha'i Tue^'"})
+        EXPECT_TRUE(facts.contains(fact)) << fact << "\n" << facts.toStdString();
+    panel->close();
 }
 
 TEST_F(ChartWindow, EscapeEndsTheWindow) {

@@ -23,6 +23,7 @@
 #include "tests/app/list_lines.h"
 #include "app/chart_picture.h"
 #include "chart/viqr_unicode.h"
+#include "reading/spelling.h"
 
 namespace orvan {
 namespace {
@@ -67,14 +68,16 @@ TEST_F(ChartViews, VietnameseLettersChangeOnlyWhatIsShown) {
     for (std::size_t i = 0; i < std::size(kLists); ++i) {
         SCOPED_TRACE(kLists[i]);
         QStringList expected;
+        // Each text by the reviewed spelling, its spaces as they are.
         for (const PalaceLine& line : before.Palace(kListPalaces[i]).Lines()) {
-            expected.append(QString::fromStdString(ViqrToUnicode(line.Render())));
+            expected.append(QString(line.lead, ' ') + QString::fromStdString(reading::ToVietnamese(line.text)) +
+                            QString(line.trail, ' '));
         }
         EXPECT_EQ(ListLines(kLists[i]), expected);
     }
     EXPECT_EQ(Field(1039), QString::fromUtf8("Kim Mệnh"));
     EXPECT_EQ(Field(1040), QString::fromUtf8("HỎA LỤC CỤC"));
-    EXPECT_EQ(ListLines(1054).value(0), QString::fromUtf8("MÊNH"));
+    EXPECT_EQ(ListLines(1054).value(0), QString::fromUtf8("MỆNH"));
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     QDir().mkpath("screenshots");
@@ -90,7 +93,7 @@ TEST_F(ChartViews, VietnameseLettersChangeOnlyWhatIsShown) {
     dlg.ControlAs<QComboBox>(kIdYearStem)->setEditText("Giap");
     dlg.ControlAs<QComboBox>(kIdYearBranch)->setEditText("Suu");
     dlg.OnOK();
-    EXPECT_EQ(messages, std::vector<std::string>{"Can Chi Ko Ha.p"});
+    EXPECT_EQ(messages, std::vector<std::string>{"Can Chi không hợp"}) << "the message in the view's letters";
     ExpectSameSheet(dlg.Sheet(), afterNoStem);
 
     dlg.LettersAction()->setChecked(false);

@@ -79,7 +79,7 @@ TEST(WindowTexts, LabelsAndItemsInVietnamese) {
     struct Case { std::string_view shown, vietnamese; };
     constexpr Case kCases[] = {{"Name:", "Họ tên:"}, {"Sex:", "Giới tính:"}, {"A^m Lich", "Âm lịch"},
                                {"Gio*`:", "Giờ:"},  {"La^'y So^'", "Lấy số"}, {"Nu", "Nữ"},
-                               {"11:00 - 12:59 (Ti)", "11:00 - 12:59 (Tý)"},
+                               {"23:00 - 0:59 (Ti)", "23:00 - 0:59 (Tý)"},
                                {"Can Chi Ko Ha.p", "Can Chi không hợp"},
                                {"Please enter an integer between %1 and %2.", "Xin nhập một số nguyên từ %1 đến %2."}};
     for (const Case& c : kCases) EXPECT_EQ(WindowTextInVietnamese(c.shown), c.vietnamese) << c.shown;
