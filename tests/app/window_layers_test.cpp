@@ -128,7 +128,9 @@ TEST_F(WindowLayers, PalacesNameBranchAndStemAndCarryTheLayers) {
     EXPECT_TRUE(YearLines(1056).contains("L. Tha'i Tue^'")) << YearLines(1056).toStdString();
     for (int i = 0; i < dlg.ControlAs<QListWidget>(1056)->count(); ++i) {
         const QListWidgetItem* item = dlg.ControlAs<QListWidget>(1056)->item(i);
-        if (item->text().contains("L. Tha'i Tue^'")) EXPECT_EQ(item->foreground().color(), FlowingColour());
+        if (item->text().contains("L. Tha'i Tue^'")) {
+            EXPECT_EQ(item->foreground().color(), FlowingColour());
+        }
     }
     const QString centre = dlg.ControlAs<QPlainTextEdit>(kIdCentreText)->toPlainText();
     EXPECT_TRUE(centre.contains("Na(m xem: 2024 Giap Thin")) << centre.toStdString();
