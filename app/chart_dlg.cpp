@@ -20,6 +20,7 @@
 #include "app/chart_app.h"
 #include "app/chart_picture.h"
 #include "app/input_check.h"
+#include "app/picture_name.h"
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
 
@@ -253,14 +254,16 @@ bool CChartDlg::SavePdf(const QString& file, QString* error) const {
 bool CChartDlg::Print(QPrinter& printer) const { return PrintChart(printer, chartedInput_, sheet_, display_); }
 
 void CChartDlg::OnSavePng() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PNG"), QStringLiteral("chart.png"),
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PNG"),
+                                                      DefaultPicturePath(chartedInput_, QStringLiteral("png")),
                                                       QStringLiteral("PNG pictures (*.png)"));
     QString error;
     if (!file.isEmpty() && !SavePng(file, &error)) MessageBox(QStringLiteral("Could not write %1\n%2").arg(file, error));
 }
 
 void CChartDlg::OnSavePdf() {
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PDF"), QStringLiteral("chart.pdf"),
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Save chart as PDF"),
+                                                      DefaultPicturePath(chartedInput_, QStringLiteral("pdf")),
                                                       QStringLiteral("PDF documents (*.pdf)"));
     QString error;
     if (!file.isEmpty() && !SavePdf(file, &error)) MessageBox(QStringLiteral("Could not write %1\n%2").arg(file, error));

@@ -10,14 +10,19 @@
 #include "app/data_exchange.h"
 #include "app/dialog_template.h"
 #include "app/message_box.h"
+#include "app/person_input.h"
+#include "app/window_store.h"
 #include "calendar/solar_to_lunar.h"
 #include "chart/chart_sheet.h"
 
 class QAction;
 class QMenu;
 class QPrinter;
+class QSettings;
 
 namespace orvan {
+
+class CPeoplePanel;
 
 class CChartDlg : public QDialog {
     Q_OBJECT
@@ -52,6 +57,12 @@ public:
     bool SavePdf(const QString& file, QString* error = nullptr) const;
     bool Print(QPrinter& printer) const;
 
+    // People and the last input (chart_dlg_people.cpp). The program calls UseStore once,
+    // before the window opens: the people list goes beside the chart, and the last input and
+    // chart come back. Without it the window keeps nothing between runs.
+    void UseStore(const WindowStore& store);
+    CPeoplePanel* PeoplePanel() const { return peoplePanel_; }
+
 public Q_SLOTS:
     void OnOK();                 // "La^'y So^'", also Enter
     void OnConvert();            // "DL --> AL"
@@ -63,12 +74,22 @@ public Q_SLOTS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void done(int result) override;  // keeps the last input, whichever way the window closes
 
 private:
     void CreateControls();
     QWidget* CreateControl(const ControlRow& row);
     void CreateMenu();
     void Report(const ReadFailure& failure);  // its message, then the focus on its control
+
+    // People and the last input (chart_dlg_people.cpp).
+    void OpenPeopleBook(const std::filesystem::path& file);
+    void PlacePeoplePanel();
+    PersonInput AsPersonInput(const ChartInput& chart) const;  // with the birth-moment texts
+    std::optional<PersonInput> ReadPersonInput();  // as the chart command reads; nothing when refused
+    void OpenPerson(const PersonInput& person);     // shows and casts
+    void KeepLastInput();
+    void RestoreLastInput();
 
     DialogBaseUnits units_;
     ControlMap controls_;
@@ -81,6 +102,8 @@ private:
     QMenu* contextMenu_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* lettersAction_ = nullptr;
+    CPeoplePanel* peoplePanel_ = nullptr;
+    QSettings* settings_ = nullptr;  // the last input; null: nothing kept
 };
 
 }  // namespace orvan
