@@ -29,8 +29,8 @@ QString FileNamePart(const QString& text) {
     QString part;
     for (const QChar c : PlainLetters(text)) part += (c.category() == QChar::Other_Control || kRefused.contains(c)) ? QLatin1Char(' ') : c;
     part = part.simplified();
-    while (part.startsWith(QLatin1Char('.'))) part.remove(0, 1);
-    return part.trimmed();
+    while (part.startsWith(QLatin1Char('.')) || part.startsWith(QLatin1Char(' '))) part.remove(0, 1);
+    return part;
 }
 
 }  // namespace

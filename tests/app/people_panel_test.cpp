@@ -443,6 +443,7 @@ TEST(PictureName, AfterThePersonAndDate) {
         {"", 1, 1, 0, "chart.png"},
         {"Lan/Anh: \"Bé\"  *?", 1, 1, 0, "Lan Anh Be.png"},
         {"..Lan", 1, 1, 0, "Lan.png"},
+        {". . Lan", 1, 1, 0, "Lan.png"},  // never a hidden file
         {"李小龍", 1, 1, 0, "李小龍.png"},
     };
     for (const Case& c : kCases) {
