@@ -165,20 +165,25 @@ void CPeoplePanel::CheckForChanges() {
     if (book_->ChangedElsewhere()) Refresh();
 }
 
-void CPeoplePanel::OnOpen() {
+PersonId CPeoplePanel::Picked(const QString& command, bool firstFound) {
     PersonId id = SelectedId();
-    if (id == 0 && !search_->text().trimmed().isEmpty() && list_->count() > 0)
+    if (id == 0 && firstFound && !search_->text().trimmed().isEmpty() && list_->count() > 0)
         id = list_->item(0)->data(Qt::UserRole).toLongLong();
-    if (id == 0) {
-        SetStatus(QStringLiteral("Pick a person in the list to open."));
-        return;
-    }
+    if (id == 0) SetStatus(QStringLiteral("Pick a person in the list to %1.").arg(command));
+    return id;
+}
+
+bool CPeoplePanel::Failed(const BookStatus& status) {
+    if (status.ok()) return false;
+    Message(status.message);
+    Refresh();
+    return true;
+}
+
+void CPeoplePanel::OnOpen() {
+    const PersonId id = Picked(QStringLiteral("open"), true);
     Person person;
-    if (const BookStatus status = book_->Get(id, person); !status.ok()) {
-        Message(status.message);
-        Refresh();
-        return;
-    }
+    if (id == 0 || Failed(book_->Get(id, person))) return;
     // Current before the chart is cast, so the window keeps the right person as its last input.
     ShowCurrent(&person);
     notes_->setPlainText(Text(person.notes));
@@ -207,7 +212,7 @@ void CPeoplePanel::Save(bool asNew) {
     if (const std::string reason = store::CheckPerson(person); !reason.empty())
         return Message("Not saved: " + reason + ".");
     const bool added = person.id == 0;
-    if (const BookStatus status = book_->Save(person); !status.ok()) return Message(status.message);
+    if (Failed(book_->Save(person))) return;
     ShowCurrent(&person);
     SetStatus((added ? QStringLiteral("Added %1.") : QStringLiteral("Saved %1.")).arg(Text(person.name)));
     Refresh();
@@ -215,17 +220,9 @@ void CPeoplePanel::Save(bool asNew) {
 }
 
 void CPeoplePanel::OnDelete() {
-    const PersonId id = SelectedId();
-    if (id == 0) {
-        SetStatus(QStringLiteral("Pick a person in the list to delete."));
-        return;
-    }
+    const PersonId id = Picked(QStringLiteral("delete"), false);
     Person removed;
-    if (const BookStatus status = book_->Remove(id, removed); !status.ok()) {
-        Message(status.message);
-        Refresh();
-        return;
-    }
+    if (id == 0 || Failed(book_->Remove(id, removed))) return;
     removedWasCurrent_ = id == currentId_;
     if (removedWasCurrent_) ShowCurrent(nullptr);  // the inputs and notes stay, as unsaved ones
     SetStatus(QStringLiteral("Deleted %1.").arg(Text(removed.name)), true);
@@ -235,7 +232,7 @@ void CPeoplePanel::OnDelete() {
 
 void CPeoplePanel::OnUndo() {
     if (!removed_) return;
-    if (const BookStatus status = book_->Restore(*removed_); !status.ok()) return Message(status.message);
+    if (Failed(book_->Restore(*removed_))) return;
     // It becomes current again only if nothing else did meanwhile.
     if (removedWasCurrent_ && currentId_ == 0) ShowCurrent(&*removed_);
     SetStatus(QStringLiteral("%1 is back.").arg(Text(removed_->name)));

@@ -77,6 +77,10 @@ private:
     void SetStatus(const QString& text, bool undo = false);
     void Select(store::PersonId id);
     store::PersonId SelectedId() const;
+    // The selected person (or, with `firstFound`, the first a search found), else 0 with a hint.
+    store::PersonId Picked(const QString& command, bool firstFound);
+    // Reports a refused change and shows the list as the book now is; true when refused.
+    bool Failed(const store::BookStatus& status);
     void Message(const std::string& text);
 
     std::unique_ptr<store::PeopleBook> book_;

@@ -37,35 +37,20 @@ using store::Person;
 constexpr int kPalaceLists[] = {1054, 1055, 1056, 1057, 1058, 1059, 1060, 1061, 1063, 1065, 1066, 1067};
 constexpr int kCentreFields[] = {kIdYinYangLabel, kIdDestinyElement, kIdBureau};
 
-// Solar dates with their lunar dates from the printed calendar.
+// A person with the lunar date of the solar date from the printed calendar.
+Person Born(const char* name, const char* sex, const char* date, const char* day, const char* month, const char* stem,
+            const char* branch, const char* hour, const char* notes = "") {
+    Person p;
+    p.name = name, p.sex = sex, p.date = date;
+    p.lunarDay = day, p.lunarMonth = month, p.yearStem = stem, p.yearBranch = branch, p.hour = hour;
+    p.notes = notes;
+    return p;
+}
 Person Lan() {
-    Person p;
-    p.name = "Nguyễn Thị Lan";
-    p.sex = "Nu";
-    p.lunarDay = "23", p.lunarMonth = "4", p.yearStem = "Canh", p.yearBranch = "Ngo";
-    p.hour = "05:00 - 06:59 (Mao)";
-    p.date = "1990-05-17";
-    p.notes = "Asked about work.";
-    return p;
+    return Born("Nguyễn Thị Lan", "Nu", "1990-05-17", "23", "4", "Canh", "Ngo", "05:00 - 06:59 (Mao)", "Asked about work.");
 }
-Person Minh() {
-    Person p;
-    p.name = "Nguyễn Văn Minh";
-    p.sex = "Nam";
-    p.lunarDay = "18", p.lunarMonth = "7", p.yearStem = "At", p.yearBranch = "Suu";
-    p.hour = "13:00 - 14:59 (Mui)";
-    p.date = "1985-09-02";
-    return p;
-}
-Person Hoa() {
-    Person p;
-    p.name = "Trần Thị Hoa";
-    p.sex = "Nu";
-    p.lunarDay = "10", p.lunarMonth = "11", p.yearStem = "Tan", p.yearBranch = "Ty";
-    p.hour = "21:00 - 22:59 (Hoi)";
-    p.date = "2001-12-24";
-    return p;
-}
+Person Minh() { return Born("Nguyễn Văn Minh", "Nam", "1985-09-02", "18", "7", "At", "Suu", "13:00 - 14:59 (Mui)"); }
+Person Hoa() { return Born("Trần Thị Hoa", "Nu", "2001-12-24", "10", "11", "Tan", "Ty", "21:00 - 22:59 (Hoi)"); }
 
 // The input controls and the person's field each shows.
 struct InputControl { int id; std::string Person::* field; };
