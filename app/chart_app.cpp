@@ -53,6 +53,7 @@ CChartApp::CChartApp(int& argc, char** argv) : QApplication(argc, argv) { Config
 
 int CChartApp::Run() {
     CChartDlg dlg;
+    dlg.UseStore(DefaultWindowStore());
     dlg.exec();
     return 0;
 }

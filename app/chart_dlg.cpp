@@ -34,6 +34,7 @@
 #include "app/chart_picture.h"
 #include "app/input_check.h"
 #include "birth/places.h"
+#include "app/picture_name.h"
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
 #include "reading/birth_layers.h"
@@ -187,6 +188,7 @@ void CChartDlg::resizeEvent(QResizeEvent* event) {
 
 void CChartDlg::done(int result) {
     if (!isMaximized() && !isMinimized()) SaveWindowSize(size());
+    KeepLastInput();
     QDialog::done(result);
 }
 
@@ -758,14 +760,16 @@ bool CChartDlg::Print(QPrinter& printer) const {
 }
 
 void CChartDlg::OnSavePng() {
-    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PNG"), WindowText("chart.png"),
+    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PNG"),
+                                                      DefaultPicturePath(chartedInput_, QStringLiteral("png")),
                                                       WindowText("PNG pictures (*.png)"));
     QString error;
     if (!file.isEmpty() && !SavePng(file, &error)) MessageBox(WindowText("Could not write %1").arg(file) + "\n" + error);
 }
 
 void CChartDlg::OnSavePdf() {
-    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PDF"), WindowText("chart.pdf"),
+    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PDF"),
+                                                      DefaultPicturePath(chartedInput_, QStringLiteral("pdf")),
                                                       WindowText("PDF documents (*.pdf)"));
     QString error;
     if (!file.isEmpty() && !SavePdf(file, &error)) MessageBox(WindowText("Could not write %1").arg(file) + "\n" + error);

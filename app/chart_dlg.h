@@ -14,6 +14,8 @@
 #include "app/data_exchange.h"
 #include "app/dialog_template.h"
 #include "app/message_box.h"
+#include "app/person_input.h"
+#include "app/window_store.h"
 #include "birth/birth_words.h"
 #include "calendar/solar_to_lunar.h"
 #include "chart/chart_sheet.h"
@@ -25,11 +27,13 @@ class QActionGroup;
 class QCompleter;
 class QMenu;
 class QPrinter;
+class QSettings;
 class QStringListModel;
 
 namespace orvan {
 
 class CLayersPanel;
+class CPeoplePanel;
 
 // Everything the user can type or pick, as typed: the classic fields, the birth moment's
 // (its date is the classic solar fields) and the viewing year. Unchecked texts: reading
@@ -99,6 +103,11 @@ public:
     QWidget* SidePanel() const { return sidePanel_; }
     // The size the window opens at the first time: the classic template.
     QSize ClassicSize() const;
+    // People and the last input (chart_dlg_people.cpp). The program calls UseStore once,
+    // before the window opens: the people list goes beside the chart, and the last input and
+    // chart come back. Without it the window keeps nothing between runs.
+    void UseStore(const WindowStore& store);
+    CPeoplePanel* PeoplePanel() const { return peoplePanel_; }
 
 public Q_SLOTS:
     void OnOK();                 // "La^'y So^'", also Enter
@@ -117,7 +126,8 @@ public Q_SLOTS:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void done(int result) override;  // remembers the size
+    // Remembers the size and keeps the last input, whichever way the window closes.
+    void done(int result) override;
 
 private:
     void CreateControls();
@@ -138,6 +148,15 @@ private:
     int ViewingYear() const;
     BirthTexts BirthFieldTexts() const;
     bool LunarFieldsAre(const ChartInput& other) const;
+
+    // People and the last input (chart_dlg_people.cpp).
+    void OpenPeopleBook(const std::filesystem::path& file);
+    void PlacePeoplePanel();
+    PersonInput AsPersonInput(const ChartInput& chart) const;  // with the birth-moment texts
+    std::optional<PersonInput> ReadPersonInput();  // as the chart command reads; nothing when refused
+    void OpenPerson(const PersonInput& person);     // shows and casts
+    void KeepLastInput();
+    void RestoreLastInput();
 
     DialogBaseUnits units_;
     ControlMap controls_;
@@ -171,6 +190,8 @@ private:
     QStringListModel* placeNames_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* lettersAction_ = nullptr;
+    CPeoplePanel* peoplePanel_ = nullptr;
+    QSettings* settings_ = nullptr;  // the last input; null: nothing kept
 };
 
 }  // namespace orvan

@@ -203,4 +203,14 @@ void ShowSheet(const ControlMap& controls, const ChartSheet& sheet, const Displa
     }
 }
 
+void ReadInputsUnchecked(const ControlMap& controls, ChartInput& input) {
+    for (const Binding& b : kBindings) {
+        QWidget* control = controls.value(b.control);
+        if (control == nullptr) continue;
+        if (b.member.kind == Member::Kind::InputText) input.*b.member.inputText = TextOf(control).toStdString();
+        if (b.member.kind != Member::Kind::InputInt) continue;
+        if (const std::optional<int> value = ParseInteger(TextOf(control))) input.*b.member.inputInt = *value;
+    }
+}
+
 }  // namespace orvan

@@ -80,4 +80,8 @@ QString TooLongMessage(int limit);
 QString NotAnIntegerMessage();
 QString OutOfRangeMessage(int low, int high);
 
+// Reads every input control into its member without a check and without a message, as
+// when the window closes: a number field that holds no integer keeps its member's value.
+void ReadInputsUnchecked(const ControlMap& controls, ChartInput& input);
+
 }  // namespace orvan
