@@ -4,6 +4,8 @@
 // limits, the emperor's palace); asks the engine's units where their stars stand for the
 // viewing year. Writes only `out`.
 
+#include <limits>
+
 #include "chart/branch_group_stars.h"
 #include "chart/decade_limits.h"
 #include "chart/major_stars.h"
@@ -100,8 +102,10 @@ RingPos SmallLimitPos(const ChartSheet& sheet, Branch year) {
 }  // namespace
 
 std::optional<int> LunarAge(int birthYear, int viewingYear) {
-    if (viewingYear < birthYear) return std::nullopt;
-    return viewingYear - birthYear + 1;
+    // Widened first: callers pass any int, and the difference of two may not fit one.
+    const long long age = static_cast<long long>(viewingYear) - birthYear + 1;
+    if (age < 1 || age > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(age);
 }
 
 void ReadViewingYear(const ChartInput& input, const ChartSheet& sheet, const LayerInput& extra,

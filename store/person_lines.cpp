@@ -62,6 +62,10 @@ bool ParsePersonLine(std::string_view line, Person& person, std::string& reason)
         reason = badUtf8 ? "invalid UTF-8" : "invalid JSON";
         reason += " at column " + std::to_string(e.byte);
         return false;
+    } catch (const Json::exception&) {
+        // A number past what a double holds ("1E5807") is no syntax error but still no value.
+        reason = "invalid JSON: a number out of range";
+        return false;
     }
     if (!object.is_object()) return reason = "not a JSON object", false;
     for (const auto& [key, value] : object.items())
