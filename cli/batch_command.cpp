@@ -2,6 +2,7 @@
 // It streams: one line buffer, one output buffer and one sheet serve every line.
 
 #include <array>
+#include <filesystem>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -24,9 +25,10 @@ namespace {
 
 constexpr std::string_view kCommand = "orvan-cli batch";
 
-constexpr std::array<OptionDef, 2> kBatchOptions{{
+constexpr std::array<OptionDef, 3> kBatchOptions{{
     {"carry-sheet", "", "keep one sheet across the lines, as the window does"},
     {"strict", "", "check the fields as 'orvan-cli chart' does; a refused field is a bad line"},
+    {"data-dir", "DIR", "where date.dat and date-utc8.dat are, for birth keys (default: as convert finds date.dat)"},
 }};
 const std::vector<OptionDef> kOptions = [] {
     std::vector<OptionDef> all(kBatchOptions.begin(), kBatchOptions.end());
@@ -189,7 +191,9 @@ int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObse
     ChartSheet sheet;
     std::string out;
     std::string reason;
-    BirthSource births(std::nullopt);
+    std::optional<std::filesystem::path> dataDir;
+    if (const auto dir = parsed.Get("data-dir")) dataDir = std::filesystem::path(*dir);
+    BirthSource births(std::move(dataDir));
     bool anyBad = false;
     JsonLinesRun run(io, kCommand);
     while (run.Next()) {

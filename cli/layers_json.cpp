@@ -150,8 +150,9 @@ void AppendCentre(std::string& out, const CentreLayer& c) {
     out += '}';
 }
 
-void AppendViewingYear(std::string& out, const ViewingYearLayer& v) {
-    AppendKey(out, "viewingYear");
+}  // namespace
+
+void AppendViewingYearJson(std::string& out, const ViewingYearLayer& v) {
     out += '{';
     AppendKey(out, "year");
     AppendNumber(out, v.year);
@@ -200,8 +201,6 @@ void AppendViewingYear(std::string& out, const ViewingYearLayer& v) {
     out += "]}";
 }
 
-}  // namespace
-
 void AppendLayersJson(std::string& out, const Layers* layers) {
     out += ',';
     AppendKey(out, "layers");
@@ -216,7 +215,8 @@ void AppendLayersJson(std::string& out, const Layers* layers) {
     out += ',';
     AppendCentre(out, layers->centre);
     out += ',';
-    AppendViewingYear(out, layers->viewingYear);
+    AppendKey(out, "viewingYear");
+    AppendViewingYearJson(out, layers->viewingYear);
     out += '}';
 }
 
