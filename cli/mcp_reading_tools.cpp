@@ -67,15 +67,16 @@ ToolResult BirthMoment(const Json& arguments, ToolSession& session) {
 ToolResult YearOverview(const Json& arguments, ToolSession& session) {
     std::string reason;
     const std::optional<int> from = IntegerArgument(arguments, "fromYear", 1, 9999, reason);
-    const std::optional<int> to = from ? IntegerArgument(arguments, "toYear", 1, 9999, reason) : std::nullopt;
+    const std::optional<int> to = IntegerArgument(arguments, "toYear", 1, 9999, reason);
     const std::optional<int> birthYear = IntegerArgument(arguments, "birthYear", 1, 9999, reason);
     if (!reason.empty()) return ToolResult::Failure(reason);
     if (!from) return ToolResult::Failure("\"fromYear\" is required");
     if (!to) return ToolResult::Failure("\"toYear\" is required");
-    if (*to < *from) return ToolResult::Failure("toYear " + std::to_string(*to) + " is before fromYear " + std::to_string(*from));
-    if (*to - *from >= kMostYears)
+    const int first = *from, last = *to;
+    if (last < first) return ToolResult::Failure("toYear " + std::to_string(last) + " is before fromYear " + std::to_string(first));
+    if (last - first >= kMostYears)
         return ToolResult::Failure("at most " + std::to_string(kMostYears) + " years at a time, not " +
-                                   std::to_string(*to - *from + 1));
+                                   std::to_string(last - first + 1));
 
     // The chart is cast as cast_chart casts it; its layers give the birth year a birth
     // moment implies, and the sheet is kept for the years.
@@ -95,7 +96,7 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
     Json years = Json::array();
     reading::ViewingYearLayer layer;
     std::string object;
-    for (int year = *from; year <= *to; ++year) {
+    for (int year = first; year <= last; ++year) {
         extra.viewingYear = year;
         reading::ReadViewingYear(*input, *sheet, extra, layer);
         object.clear();
@@ -111,8 +112,8 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
     j["birthYear"] = extra.birthYear ? Json(*extra.birthYear) : Json();
     j["palaces"] = std::move(palaces);
     j["years"] = std::move(years);
-    std::string text = std::to_string(*to - *from + 1) + " viewing years, " + std::to_string(*from) + " to " +
-                       std::to_string(*to) +
+    std::string text = std::to_string(last - first + 1) + " viewing years, " + std::to_string(first) + " to " +
+                       std::to_string(last) +
                        (extra.birthYear ? ", ages from birth year " + std::to_string(*extra.birthYear) : ", no ages (no birth year)") +
                        ". Each year's palaces and stars are in the structured result.";
     return {std::move(j), std::move(text)};
