@@ -1,5 +1,5 @@
 // orvan-cli batch throughput: JSON Lines of the fixed input set into a stream that
-// drops its bytes; goals: at least 50,000 charts per second on one core, and 100,000 with
+// drops its bytes; goals on one core: at least 200,000 charts a second, and 100,000 with
 // the reading layers (--layers).
 
 #include <benchmark/benchmark.h>

@@ -102,6 +102,23 @@ void BM_ConvertCommandLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertCommandLine)->Unit(benchmark::kMicrosecond);
 
+// orvan-cli convert --batch over JSON Lines of dates, the table read once: dates a second.
+void BM_ConvertBatch(benchmark::State& state) {
+    const std::string file = TableFile();
+    std::string input;
+    for (const SolarDate& d : SolarDates())
+        input += "{\"solarDay\":" + std::to_string(d.day) + ",\"solarMonth\":" + std::to_string(d.month) +
+                 ",\"solarYear\":" + std::to_string(d.year) + "}\n";
+    const std::vector<std::string_view> args = {"--batch", "--data", file};
+    for (auto _ : state) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(cli::RunConvert(args, cli::Streams{in, out, err}));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(SolarDates().size()));
+}
+BENCHMARK(BM_ConvertBatch)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

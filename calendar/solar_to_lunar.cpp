@@ -101,8 +101,11 @@ LunarYearName NameOfLunarYear(int lunarYear) {
     return {c.stem, c.branch};
 }
 
-ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
-                                              const std::filesystem::path& dataFile) {
+namespace {
+
+// The conversion with the file's bytes already read (or the reason they could not be).
+ConversionOutcome ConvertWithBlock(ChartInput& input, const ReportFn& report, const TableBlock& block, bool read,
+                                   const std::filesystem::path& dataFile) {
     const CalendarKind kind = input.solarYear < 1583 ? CalendarKind::Julian : CalendarKind::Gregorian;
     const DayNumber d = DateToDayNumber(input.solarDay, input.solarMonth, input.solarYear, kind);
 
@@ -111,8 +114,6 @@ ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn&
     int month = input.solarMonth;
     int year = 0;
     {
-        TableBlock block;
-        const bool read = block.Load(dataFile);
         const InstalledTable table(read ? block.Bytes() : std::span<const std::uint8_t>{});
         outcome.tableLoaded = read && table.Ok();
         if (!read) outcome.loadError = block.Error();
@@ -133,6 +134,40 @@ ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn&
     input.yearStem = std::string(Name(yearName.stem));
     input.yearBranch = std::string(Name(yearName.branch));
     return outcome;
+}
+
+}  // namespace
+
+ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
+                                              const std::filesystem::path& dataFile) {
+    TableBlock block;
+    const bool read = block.Load(dataFile);
+    return ConvertWithBlock(input, report, block, read, dataFile);
+}
+
+struct CalendarFileCache::Cached {
+    io::FileVersion version;
+    TableBlock block;
+    bool read = false;
+};
+
+CalendarFileCache::CalendarFileCache(std::filesystem::path dataFile) : dataFile_(std::move(dataFile)) {}
+CalendarFileCache::~CalendarFileCache() = default;
+
+ConversionOutcome CalendarFileCache::Convert(ChartInput& input, const ReportFn& report) {
+    // A file that cannot be stat'ed is read afresh each time, for the reason it fails now.
+    const std::optional<io::FileVersion> version = io::RegularFileVersion(dataFile_);
+    if (!version) {
+        cached_.reset();
+        return ConvertSolarToLunarDetailed(input, report, dataFile_);
+    }
+    if (!cached_ || !(cached_->version == *version)) {
+        auto fresh = std::make_unique<Cached>();
+        fresh->version = *version;
+        fresh->read = fresh->block.Load(dataFile_);
+        cached_ = std::move(fresh);
+    }
+    return ConvertWithBlock(input, report, cached_->block, cached_->read, dataFile_);
 }
 
 void ConvertSolarToLunar(ChartInput& input, const ReportFn& report, const std::filesystem::path& dataFile) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,24 @@ LunarYearName NameOfLunarYear(int lunarYear);
 // The same conversion as ConvertSolarToLunar, with its outcome.
 ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
                                               const std::filesystem::path& dataFile = kCalendarFileName);
+
+// The same conversions for a program that converts many dates: the file is read once and
+// again only when it has changed (one stat per conversion), so a file replaced while the
+// program runs is used from the next conversion on. Same outcomes as
+// ConvertSolarToLunarDetailed on the same file.
+class CalendarFileCache {
+public:
+    explicit CalendarFileCache(std::filesystem::path dataFile);
+    ~CalendarFileCache();
+    CalendarFileCache(const CalendarFileCache&) = delete;
+    CalendarFileCache& operator=(const CalendarFileCache&) = delete;
+
+    ConversionOutcome Convert(ChartInput& input, const ReportFn& report);
+
+private:
+    struct Cached;
+    std::filesystem::path dataFile_;
+    std::unique_ptr<Cached> cached_;
+};
 
 }  // namespace orvan

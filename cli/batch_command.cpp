@@ -2,6 +2,7 @@
 // It streams: one line buffer, one output buffer and one sheet serve every line.
 
 #include <array>
+#include <filesystem>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -14,6 +15,7 @@
 #include "cli/batch_lines.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
+#include "cli/flat_json.h"
 #include "cli/json_lines.h"
 #include "cli/layers_view.h"
 #include "cli/options.h"
@@ -24,9 +26,10 @@ namespace {
 
 constexpr std::string_view kCommand = "orvan-cli batch";
 
-constexpr std::array<OptionDef, 2> kBatchOptions{{
+constexpr std::array<OptionDef, 3> kBatchOptions{{
     {"carry-sheet", "", "keep one sheet across the lines, as the window does"},
     {"strict", "", "check the fields as 'orvan-cli chart' does; a refused field is a bad line"},
+    {"data-dir", "DIR", "where date.dat and date-utc8.dat are, for birth keys (default: as convert finds date.dat)"},
 }};
 const std::vector<OptionDef> kOptions = [] {
     std::vector<OptionDef> all(kBatchOptions.begin(), kBatchOptions.end());
@@ -157,10 +160,38 @@ private:
     std::string_view key_;
 };
 
+// The usual line, one flat object of known keys with plain string values, without the full
+// parser; false leaves the line to InputReader, which reads it alike or finds the reason.
+bool ReadQuickly(std::string_view line, ChartInput& input, BirthTexts& birth, bool& sawLunar, bool& sawBirth) {
+    FlatMember members[kFlatMembers];
+    std::size_t count = 0;
+    if (!ReadFlatObject(line, members, count)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!members[i].isString) return false;
+        bool known = FindBirthKey(members[i].key) != nullptr;
+        for (const KeyRow& row : kKeys) known = known || row.key == members[i].key;
+        if (!known) return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const FlatMember& m = members[i];
+        bool lunar = false;
+        for (const KeyRow& row : kKeys) {
+            if (row.key != m.key) continue;
+            input.*row.field = m.value;
+            lunar = true;
+            sawLunar = sawLunar || (row.key != "name" && row.key != "sex");
+        }
+        if (lunar) continue;
+        birth.*FindBirthKey(m.key)->field = m.value;
+        sawBirth = true;
+    }
+    return true;
+}
+
 // A line with birth keys: its moment gives the lunar fields and the hour.
-bool FillFromBirth(const InputReader& reader, const BirthTexts& birth, BirthSource& births, ChartInput& input,
+bool FillFromBirth(bool sawLunar, const BirthTexts& birth, BirthSource& births, ChartInput& input,
                    std::string& reason, reading::LayerInput* layers) {
-    if (reader.SawLunarKey()) {
+    if (sawLunar) {
         reason = "\"date\", \"time\" and \"place\" replace \"lunarDay\", \"lunarMonth\", \"yearStem\", "
                  "\"yearBranch\" and \"hour\"";
         return false;
@@ -189,7 +220,9 @@ int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObse
     ChartSheet sheet;
     std::string out;
     std::string reason;
-    BirthSource births(std::nullopt);
+    std::optional<std::filesystem::path> dataDir;
+    if (const auto dir = parsed.Get("data-dir")) dataDir = std::filesystem::path(*dir);
+    BirthSource births(std::move(dataDir));
     bool anyBad = false;
     JsonLinesRun run(io, kCommand);
     while (run.Next()) {
@@ -200,9 +233,17 @@ int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObse
         bool ok = false;
         if (reason.empty()) {
             BirthTexts birth;
-            InputReader reader(input, birth, reason);
-            ok = Json::sax_parse(run.Text(), &reader);
-            if (ok && reader.SawBirthKey()) ok = FillFromBirth(reader, birth, births, input, reason, layerRequest.on ? &extra : nullptr);
+            bool sawLunar = false, sawBirth = false;
+            ok = ReadQuickly(run.Text(), input, birth, sawLunar, sawBirth);
+            if (!ok) {
+                input = initial;
+                birth = BirthTexts{};
+                InputReader reader(input, birth, reason);
+                ok = Json::sax_parse(run.Text(), &reader);
+                sawLunar = reader.SawLunarKey();
+                sawBirth = reader.SawBirthKey();
+            }
+            if (ok && sawBirth) ok = FillFromBirth(sawLunar, birth, births, input, reason, layerRequest.on ? &extra : nullptr);
         }
         if (ok && strict) {
             if (std::optional<InputProblem> problem = CheckChartInput(input)) {

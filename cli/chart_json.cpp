@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "cli/json_block.h"
+
 namespace orvan::cli {
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -45,35 +47,80 @@ void AppendText(std::string& out, std::string_view text, TextConverter convert) 
         AppendJsonString(out, convert(text));
 }
 
-bool NeedsEscape(std::string_view text) {
-    for (const char c : text)
-        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return true;
-    return false;
-}
-
-// A palace line with its spaces, put together in the output without a temporary.
-void AppendLine(std::string& out, const PalaceLine& line, TextConverter convert) {
-    if (convert != nullptr || NeedsEscape(line.text)) {
-        AppendText(out, line.Render(), convert);
-        return;
-    }
-    out += '"';
-    out.append(line.lead, ' ');
-    out.append(line.text);
-    out.append(line.trail, ' ');
-    out += '"';
-}
-
 void AppendKey(std::string& out, std::string_view key) {
     out += '"';
     out += key;
     out += "\":";
 }
 
+// The greatest size of the object without a converter: the fixed texts, the sheet's
+// texts as they are and every palace line with its padding.
+std::size_t MostChartBytes(const ChartSheet& sheet) {
+    constexpr std::size_t kFixed = 256 + kRejectedMessage.size();  // keys, braces, the number
+    std::size_t most = kFixed + sheet.yinYangLabel.size() + sheet.destinyElement.size() + sheet.bureau.size();
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        most += 2 * (Name(BranchAt(pos)).size() + 4) + sheet.SmallLimit(pos).size() + 3;
+        for (const PalaceLine& line : sheet.Palace(pos).Lines()) most += line.lead + line.text.size() + line.trail + 3;
+    }
+    return most;
+}
+
+// The engine's texts are literals of its tables and need no escaping (a test over every
+// valid input holds it to that), so they are copied as they are.
+void WriteChart(std::string& out, ChartResult result, const ChartSheet& sheet) {
+    JsonBlock j(out, MostChartBytes(sheet));
+    const bool rejected = result == ChartResult::Rejected;
+    j.Raw(rejected ? R"({"result":"Rejected","message":)" : R"({"result":"Accepted")");
+    if (rejected) j.Quoted(kRejectedMessage);
+    j.Raw(R"(,"yinYangLabel":)");
+    j.Quoted(sheet.yinYangLabel);
+    j.Raw(R"(,"destinyElement":)");
+    j.Quoted(sheet.destinyElement);
+    j.Raw(R"(,"bureau":)");
+    j.Quoted(sheet.bureau);
+    j.Raw(R"(,"lifePalacePos":)");
+    j.Number(sheet.lifePalacePos);
+    j.Raw(R"(,"smallLimits":{)");
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        if (pos > 1) j.Char(',');
+        j.Key(Name(BranchAt(pos)));
+        j.Quoted(sheet.SmallLimit(pos));
+    }
+    j.Raw(R"(},"palaces":{)");
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        if (pos > 1) j.Char(',');
+        j.Key(Name(BranchAt(pos)));
+        j.Char('[');
+        bool first = true;
+        for (const PalaceLine& line : sheet.Palace(pos).Lines()) {
+            if (!first) j.Char(',');
+            first = false;
+            j.Char('"');
+            j.Spaces(line.lead);
+            j.Raw(line.text);
+            j.Spaces(line.trail);
+            j.Char('"');
+        }
+        j.Char(']');
+    }
+    j.Raw("}}");
+}
+
 }  // namespace
+
+bool NeedsJsonEscape(std::string_view text) {
+    for (const char c : text)
+        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return true;
+    return false;
+}
 
 void AppendChartJson(std::string& out, ChartResult result, const ChartSheet& sheet,
                      TextConverter convert) {
+    if (convert == nullptr) {
+        WriteChart(out, result, sheet);
+        return;
+    }
+    // Converted texts are new strings, escaped as any other.
     const bool rejected = result == ChartResult::Rejected;
     out += rejected ? R"({"result":"Rejected","message":)" : R"({"result":"Accepted")";
     if (rejected) AppendJsonString(out, kRejectedMessage);
@@ -105,7 +152,7 @@ void AppendChartJson(std::string& out, ChartResult result, const ChartSheet& she
         for (const PalaceLine& line : sheet.Palace(pos).Lines()) {
             if (!first) out += ',';
             first = false;
-            AppendLine(out, line, convert);
+            AppendText(out, line.Render(), convert);
         }
         out += ']';
     }

@@ -16,6 +16,9 @@ using TextConverter = std::string (*)(std::string_view);
 // Appends `text` as a JSON string literal; bytes from 0x80 up pass through unchanged.
 void AppendJsonString(std::string& out, std::string_view text);
 
+// A quote, a backslash or a control character: what AppendJsonString escapes.
+bool NeedsJsonEscape(std::string_view text);
+
 // Appends the object for one run, without a newline: "result", "message" (Rejected
 // only), the three centre texts, "lifePalacePos", "smallLimits" and "palaces", both
 // keyed by branch name in ring order from Dan. A rejected run shows the sheet as it is.

@@ -15,6 +15,7 @@
 #include "calendar/solar_to_lunar.h"
 #include "cli/calendar_file.h"
 #include "cli/commands.h"
+#include "cli/flat_json.h"
 #include "cli/json_lines.h"
 #include "cli/options.h"
 
@@ -81,6 +82,12 @@ std::optional<int> ParseInt(std::string_view text) {
     return value;
 }
 
+bool WithinLimits(const SolarDate& date) {
+    for (const FieldLimit& f : kFields)
+        if (date.*f.field < f.low || date.*f.field > f.high) return false;
+    return true;
+}
+
 void WarnOutsideLimits(const SolarDate& date, std::ostream& err, std::string_view where) {
     for (const FieldLimit& f : kFields) {
         const int value = date.*f.field;
@@ -95,12 +102,13 @@ struct Converted {
     ConversionOutcome outcome;
 };
 
-Converted Convert(const SolarDate& date, const std::filesystem::path& dataFile, const ReportFn& report) {
+Converted Convert(const SolarDate& date, const std::filesystem::path& dataFile, const ReportFn& report,
+                  CalendarFileCache* cache = nullptr) {
     Converted c;
     c.input.solarDay = date.day;
     c.input.solarMonth = date.month;
     c.input.solarYear = date.year;
-    c.outcome = ConvertSolarToLunarDetailed(c.input, report, dataFile);
+    c.outcome = cache != nullptr ? cache->Convert(c.input, report) : ConvertSolarToLunarDetailed(c.input, report, dataFile);
     return c;
 }
 
@@ -114,14 +122,60 @@ Json ResultJson(const Converted& c) {
     return j;
 }
 
+// ResultJson's line, written straight: every text is digits or a name of the engine's.
+void AppendResultJson(std::string& out, const Converted& c, bool notLoaded) {
+    out += R"({"lunarDay":")";
+    out += c.input.lunarDay;
+    out += R"(","lunarMonth":")";
+    out += c.input.lunarMonth;
+    out += R"(","yearStem":")";
+    out += c.input.yearStem;
+    out += R"(","yearBranch":")";
+    out += c.input.yearBranch;
+    out += c.outcome.leapMonth ? R"(","leapMonth":true)" : R"(","leapMonth":false)";
+    if (notLoaded) {
+        out += R"(,"message":")";
+        out += kCalendarNotLoaded;
+        out += '"';
+    }
+    out += '}';
+}
+
 std::string ErrorLine(long long lineNumber, std::string_view reason) {
     Json j = Json::object();
     j["error"] = "line " + std::to_string(lineNumber) + ": " + std::string(reason);
     return j.dump();
 }
 
+struct DateKey { std::string_view key; int SolarDate::*field; };
+constexpr std::array<DateKey, 3> kDateKeys{{
+    {"solarDay", &SolarDate::day}, {"solarMonth", &SolarDate::month}, {"solarYear", &SolarDate::year}}};
+
+// The usual line, a flat object of the three keys with plain integers, without the full
+// parser; false leaves the line to it.
+bool ReadQuickly(std::string_view line, SolarDate& date) {
+    FlatMember members[kFlatMembers];
+    std::size_t count = 0;
+    if (!ReadFlatObject(line, members, count)) return false;
+    SolarDate read;
+    for (std::size_t i = 0; i < count; ++i) {
+        const FlatMember& m = members[i];
+        const DateKey* row = nullptr;
+        for (const DateKey& k : kDateKeys)
+            if (k.key == m.key) row = &k;
+        // An integer's text has no fraction or exponent; one that does not fit an int is the parser's to refuse.
+        if (row == nullptr || m.isString || m.value.find_first_of(".eE") != std::string_view::npos) return false;
+        const std::optional<int> value = ParseInt(m.value);
+        if (!value || m.value == "-0") return false;
+        read.*row->field = *value;
+    }
+    date = read;
+    return true;
+}
+
 // The date of one batch line, or the reason it has none.
 std::optional<SolarDate> ParseBatchLine(const std::string& line, std::string& reason) {
+    if (SolarDate date; ReadQuickly(line, date)) return date;
     const Json j = Json::parse(line, nullptr, false);
     if (j.is_discarded()) {
         reason = "invalid JSON";
@@ -131,13 +185,10 @@ std::optional<SolarDate> ParseBatchLine(const std::string& line, std::string& re
         reason = "not a JSON object";
         return std::nullopt;
     }
-    struct KeyRow { std::string_view key; int SolarDate::*field; };
-    constexpr std::array<KeyRow, 3> kKeys{{
-        {"solarDay", &SolarDate::day}, {"solarMonth", &SolarDate::month}, {"solarYear", &SolarDate::year}}};
     SolarDate date;
     for (const auto& [key, value] : j.items()) {
-        const KeyRow* row = nullptr;
-        for (const KeyRow& k : kKeys) {
+        const DateKey* row = nullptr;
+        for (const DateKey& k : kDateKeys) {
             if (k.key == key) row = &k;
         }
         if (row == nullptr) {
@@ -160,11 +211,13 @@ std::optional<SolarDate> ParseBatchLine(const std::string& line, std::string& re
     return date;
 }
 
-// Each line is one command of a running program: the file is read again every time, and
-// the leap position carries over from line to line.
+// Each line is one command of a running program: the file is read again whenever it has
+// changed, and the leap position carries over from line to line.
 int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
+    CalendarFileCache cache(dataFile);
     bool anyBad = false;
     std::string lastLoadError;  // said once until it changes, not on every line
+    std::string line;
     JsonLinesRun run(io, kCommand);
     while (run.Next()) {
         std::string reason = run.Problem();
@@ -175,16 +228,16 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
             if (!run.Answer(ErrorLine(run.Number(), reason))) break;
             continue;
         }
-        const std::string where = "line " + std::to_string(run.Number()) + ": ";
-        WarnOutsideLimits(*date, io.err, where);
+        const auto where = [&run] { return "line " + std::to_string(run.Number()) + ": "; };
+        if (!WithinLimits(*date)) WarnOutsideLimits(*date, io.err, where());
         bool notLoaded = false;
-        const Converted c = Convert(*date, dataFile, [&notLoaded](std::string_view) { notLoaded = true; });
+        const Converted c = Convert(*date, dataFile, [&notLoaded](std::string_view) { notLoaded = true; }, &cache);
         if (c.outcome.loadError != lastLoadError && !c.outcome.loadError.empty())
-            io.err << kCommand << ": " << where << c.outcome.loadError << '\n';
+            io.err << kCommand << ": " << where() << c.outcome.loadError << '\n';
         lastLoadError = c.outcome.loadError;
-        Json j = ResultJson(c);
-        if (notLoaded) j["message"] = kCalendarNotLoaded;
-        if (!run.Answer(j.dump())) break;
+        line.clear();
+        AppendResultJson(line, c, notLoaded);
+        if (!run.Answer(line)) break;
     }
     return run.Finish(anyBad ? 2 : 0);
 }

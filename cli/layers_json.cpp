@@ -3,221 +3,211 @@
 // The "layers" object: stable ASCII keys only, positions as RingPos 1..12 or null, so no
 // program has to read a display text.
 
-#include <charconv>
+#include "cli/json_block.h"
 
 namespace orvan::cli {
 namespace {
 
 using namespace reading;
 
-void AppendNumber(std::string& out, long long value) {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end);
-}
+// Everything here is a key, a name or a number of the engine's own: no escaping, so each
+// object is written by one JsonBlock with its greatest size worked out first.
 
-void AppendKey(std::string& out, std::string_view key) {
-    out += '"';
-    out += key;
-    out += "\":";
-}
-
-void AppendPos(std::string& out, RingPos pos) {
+void Pos(JsonBlock& j, RingPos pos) {
     if (pos == kNoPos)
-        out += "null";
+        j.Raw("null");
     else
-        AppendNumber(out, pos);
+        j.Number(pos);
 }
 
-void AppendKeyOrNull(std::string& out, std::string_view key) {
+void KeyOrNull(JsonBlock& j, std::string_view key) {
     if (key.empty())
-        out += "null";
+        j.Raw("null");
     else
-        AppendJsonString(out, key);
+        j.Quoted(key);
 }
 
-void AppendPillar(std::string& out, const std::optional<Pillar>& pillar) {
+void PillarText(JsonBlock& j, const std::optional<Pillar>& pillar) {
     if (!pillar) {
-        out += "null";
+        j.Raw("null");
         return;
     }
-    out += '"';
-    out += Name(pillar->stem);
-    out += ' ';
-    out += Name(pillar->branch);
-    out += '"';
+    j.Char('"');
+    j.Raw(Name(pillar->stem));
+    j.Char(' ');
+    j.Raw(Name(pillar->branch));
+    j.Char('"');
 }
 
-void AppendTwoDigits(std::string& out, int value) {
-    out += static_cast<char>('0' + value / 10 % 10);
-    out += static_cast<char>('0' + value % 10);
+void TwoDigits(JsonBlock& j, int value) {
+    j.Char(static_cast<char>('0' + value / 10 % 10));
+    j.Char(static_cast<char>('0' + value % 10));
 }
 
-void AppendPalaceStems(std::string& out, const Layers& layers) {
-    AppendKey(out, "palaceStems");
+void PalaceStems(JsonBlock& j, const Layers& layers) {
+    j.Key("palaceStems");
     if (!layers.palaceStems) {
-        out += "null";
+        j.Raw("null");
         return;
     }
-    out += '[';
+    j.Char('[');
     for (std::size_t i = 0; i < layers.palaceStems->size(); ++i) {
-        if (i > 0) out += ',';
-        AppendJsonString(out, Name((*layers.palaceStems)[i]));
+        if (i > 0) j.Char(',');
+        j.Quoted(Name((*layers.palaceStems)[i]));
     }
-    out += ']';
+    j.Char(']');
 }
 
-void AppendBrightness(std::string& out, const Layers& layers) {
-    AppendKey(out, "brightnessTable");
-    AppendJsonString(out, NameOf(layers.brightnessTable));
-    out += ',';
-    AppendKey(out, "brightness");
-    out += '[';
+void Brightness(JsonBlock& j, const Layers& layers) {
+    j.Key("brightnessTable");
+    j.Quoted(NameOf(layers.brightnessTable));
+    j.Raw(R"(,"brightness":[)");
     for (std::size_t p = 0; p < layers.brightness.size(); ++p) {
-        if (p > 0) out += ',';
-        out += '[';
+        if (p > 0) j.Char(',');
+        j.Char('[');
         bool first = true;
         for (const RatedLine& rated : layers.brightness[p]) {
-            if (!first) out += ',';
+            if (!first) j.Char(',');
             first = false;
-            out += R"({"key":")";
-            out += rated.key;
-            out += R"(","level":")";
-            out += LevelLetter(rated.level);
-            out += R"("})";
+            j.Raw(R"({"key":")");
+            j.Raw(rated.key);
+            j.Raw(R"(","level":")");
+            j.Raw(LevelLetter(rated.level));
+            j.Raw(R"("})");
         }
-        out += ']';
+        j.Char(']');
     }
-    out += ']';
+    j.Char(']');
 }
 
-void AppendCentre(std::string& out, const CentreLayer& c) {
-    AppendKey(out, "centre");
-    out += '{';
-    AppendKey(out, "solarDate");
+void Centre(JsonBlock& j, const CentreLayer& c) {
+    j.Raw(R"("centre":{"solarDate":)");
     if (c.solarDate) {
-        out += '"';
-        AppendTwoDigits(out, c.solarDate->year / 100);  // years 1..9999, as four digits
-        AppendTwoDigits(out, c.solarDate->year % 100);
-        out += '-';
-        AppendTwoDigits(out, c.solarDate->month);
-        out += '-';
-        AppendTwoDigits(out, c.solarDate->day);
-        out += '"';
+        j.Char('"');
+        TwoDigits(j, c.solarDate->year / 100);  // years 1..9999, as four digits
+        TwoDigits(j, c.solarDate->year % 100);
+        j.Char('-');
+        TwoDigits(j, c.solarDate->month);
+        j.Char('-');
+        TwoDigits(j, c.solarDate->day);
+        j.Char('"');
     } else {
-        out += "null";
+        j.Raw("null");
     }
-    out += ',';
-    AppendKey(out, "solarTime");
+    j.Raw(R"(,"solarTime":)");
     if (c.clockTime) {
-        out += '"';
-        AppendTwoDigits(out, c.clockTime->hour);
-        out += ':';
-        AppendTwoDigits(out, c.clockTime->minute);
-        out += '"';
+        j.Char('"');
+        TwoDigits(j, c.clockTime->hour);
+        j.Char(':');
+        TwoDigits(j, c.clockTime->minute);
+        j.Char('"');
     } else {
-        out += "null";
+        j.Raw("null");
     }
-    out += ',';
-    AppendKey(out, "lunarDay");
-    AppendPos(out, c.lunarDay);
-    out += ',';
-    AppendKey(out, "lunarMonth");
-    AppendPos(out, c.lunarMonth);
-    out += ',';
-    AppendKey(out, "leapMonth");
-    out += c.leapMonth ? "true" : "false";
+    j.Raw(R"(,"lunarDay":)");
+    Pos(j, c.lunarDay);
+    j.Raw(R"(,"lunarMonth":)");
+    Pos(j, c.lunarMonth);
+    j.Raw(c.leapMonth ? R"(,"leapMonth":true)" : R"(,"leapMonth":false)");
     const std::pair<std::string_view, const std::optional<Pillar>*> pillars[] = {
-        {"yearPillar", &c.year}, {"monthPillar", &c.month}, {"dayPillar", &c.day}, {"hourPillar", &c.hour}};
+        {R"(,"yearPillar":)", &c.year}, {R"(,"monthPillar":)", &c.month}, {R"(,"dayPillar":)", &c.day}, {R"(,"hourPillar":)", &c.hour}};
     for (const auto& [key, pillar] : pillars) {
-        out += ',';
-        AppendKey(out, key);
-        AppendPillar(out, *pillar);
+        j.Raw(key);
+        PillarText(j, *pillar);
     }
-    out += ',';
-    AppendKey(out, "napAm");
-    AppendKeyOrNull(out, c.napAm != nullptr ? c.napAm->key : std::string_view{});
+    j.Raw(R"(,"napAm":)");
+    KeyOrNull(j, c.napAm != nullptr ? c.napAm->key : std::string_view{});
     const std::pair<std::string_view, const KeyedText*> facts[] = {
-        {"lifeLord", &c.lifeLord},
-        {"bodyLord", &c.bodyLord},
-        {"destinyBureau", &c.destinyBureau},
-        {"yinYangHarmony", &c.yinYangHarmony}};
+        {R"(,"lifeLord":)", &c.lifeLord},
+        {R"(,"bodyLord":)", &c.bodyLord},
+        {R"(,"destinyBureau":)", &c.destinyBureau},
+        {R"(,"yinYangHarmony":)", &c.yinYangHarmony}};
     for (const auto& [key, fact] : facts) {
-        out += ',';
-        AppendKey(out, key);
-        AppendKeyOrNull(out, fact->key);
+        j.Raw(key);
+        KeyOrNull(j, fact->key);
     }
-    out += '}';
+    j.Char('}');
 }
 
-void AppendViewingYear(std::string& out, const ViewingYearLayer& v) {
-    AppendKey(out, "viewingYear");
-    out += '{';
-    AppendKey(out, "year");
-    AppendNumber(out, v.year);
-    out += ',';
-    AppendKey(out, "stem");
-    AppendJsonString(out, Name(v.pillar.stem));
-    out += ',';
-    AppendKey(out, "branch");
-    AppendJsonString(out, Name(v.pillar.branch));
-    out += ',';
-    AppendKey(out, "age");
+void ViewingYear(JsonBlock& j, const ViewingYearLayer& v) {
+    j.Raw(R"({"year":)");
+    j.Number(v.year);
+    j.Raw(R"(,"stem":)");
+    j.Quoted(Name(v.pillar.stem));
+    j.Raw(R"(,"branch":)");
+    j.Quoted(Name(v.pillar.branch));
+    j.Raw(R"(,"age":)");
     if (v.age)
-        AppendNumber(out, *v.age);
+        j.Number(*v.age);
     else
-        out += "null";
-    out += ',';
-    AppendKey(out, "decadePalace");
-    AppendPos(out, v.decadePos);
-    out += ',';
-    AppendKey(out, "smallLimitPalace");
-    AppendPos(out, v.smallLimitPos);
-    out += ',';
-    AppendKey(out, "stars");
-    out += '[';
+        j.Raw("null");
+    j.Raw(R"(,"decadePalace":)");
+    Pos(j, v.decadePos);
+    j.Raw(R"(,"smallLimitPalace":)");
+    Pos(j, v.smallLimitPos);
+    j.Raw(R"(,"stars":[)");
     for (std::size_t i = 0; i < v.stars.size(); ++i) {
-        if (i > 0) out += ',';
-        out += R"({"key":")";
-        out += v.stars[i].key;
-        out += R"(","palace":)";
-        AppendPos(out, v.stars[i].pos);
-        out += '}';
+        if (i > 0) j.Char(',');
+        j.Raw(R"({"key":")");
+        j.Raw(v.stars[i].key);
+        j.Raw(R"(","palace":)");
+        Pos(j, v.stars[i].pos);
+        j.Char('}');
     }
-    out += "],";
-    AppendKey(out, "transformations");
-    out += '[';
+    j.Raw(R"(],"transformations":[)");
     for (std::size_t i = 0; i < v.marks.size(); ++i) {
-        if (i > 0) out += ',';
-        out += R"({"key":")";
-        out += v.marks[i].key;
-        out += R"(","star":")";
-        out += v.marks[i].starKey;
-        out += R"(","palace":)";
-        AppendPos(out, v.marks[i].pos);
-        out += '}';
+        if (i > 0) j.Char(',');
+        j.Raw(R"({"key":")");
+        j.Raw(v.marks[i].key);
+        j.Raw(R"(","star":")");
+        j.Raw(v.marks[i].starKey);
+        j.Raw(R"(","palace":)");
+        Pos(j, v.marks[i].pos);
+        j.Char('}');
     }
-    out += "]}";
+    j.Raw("]}");
+}
+
+// Generous bounds: every fixed text of an object is well under its constant.
+std::size_t MostViewingYearBytes(const ViewingYearLayer& v) {
+    std::size_t most = 256;
+    for (const FlowingStar& star : v.stars) most += star.key.size() + 32;
+    for (const YearMark& mark : v.marks) most += mark.key.size() + mark.starKey.size() + 48;
+    return most;
+}
+
+std::size_t MostLayersBytes(const Layers& layers) {
+    std::size_t most = 1024 + MostViewingYearBytes(layers.viewingYear);
+    for (const PalaceRatings& palace : layers.brightness)
+        for (const RatedLine& rated : palace) most += rated.key.size() + 32;
+    const CentreLayer& c = layers.centre;
+    if (c.napAm != nullptr) most += c.napAm->key.size();
+    for (const KeyedText* fact : {&c.lifeLord, &c.bodyLord, &c.destinyBureau, &c.yinYangHarmony}) most += fact->key.size();
+    return most;
 }
 
 }  // namespace
 
+void AppendViewingYearJson(std::string& out, const ViewingYearLayer& v) {
+    JsonBlock j(out, MostViewingYearBytes(v));
+    ViewingYear(j, v);
+}
+
 void AppendLayersJson(std::string& out, const Layers* layers) {
-    out += ',';
-    AppendKey(out, "layers");
     if (layers == nullptr) {
-        out += "null";
+        out += R"(,"layers":null)";
         return;
     }
-    out += '{';
-    AppendPalaceStems(out, *layers);
-    out += ',';
-    AppendBrightness(out, *layers);
-    out += ',';
-    AppendCentre(out, layers->centre);
-    out += ',';
-    AppendViewingYear(out, layers->viewingYear);
-    out += '}';
+    JsonBlock j(out, MostLayersBytes(*layers));
+    j.Raw(R"(,"layers":{)");
+    PalaceStems(j, *layers);
+    j.Char(',');
+    Brightness(j, *layers);
+    j.Char(',');
+    Centre(j, layers->centre);
+    j.Raw(R"(,"viewingYear":)");
+    ViewingYear(j, layers->viewingYear);
+    j.Char('}');
 }
 
 void AppendChartJsonWithLayers(std::string& out, ChartResult result, const ChartSheet& sheet,

@@ -22,6 +22,9 @@ void AppendLayersJson(std::string& out, const reading::Layers* layers);
 void AppendChartJsonWithLayers(std::string& out, ChartResult result, const ChartSheet& sheet,
                                const reading::Layers* layers, TextConverter convert = nullptr);
 
+// The viewing-year layer alone, {"year":...,"transformations":[...]}, as in "layers".
+void AppendViewingYearJson(std::string& out, const reading::ViewingYearLayer& year);
+
 // The layer texts for a drawing, each through `convert` (nullptr: VIQR).
 using reading::LayerExtras;
 

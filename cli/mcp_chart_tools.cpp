@@ -1,5 +1,6 @@
 // The chart and calendar tools. cast_chart is one `orvan-cli batch` line, so the chart
-// and the messages are the command line's own; convert_date is the stable conversion.
+// and the messages are the command line's own; convert_date is the stable conversion, or
+// the birth-moment core when a calendar rule or a place is asked for.
 
 #include <array>
 #include <climits>
@@ -7,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "birth/birth_moment.h"
+#include "birth/birth_words.h"
 #include "calendar/lunar_calendar.h"
 #include "calendar/solar_to_lunar.h"
+#include "cli/birth_support.h"
 #include "cli/calendar_file.h"
 #include "cli/commands.h"
+#include "cli/data_files.h"
 #include "cli/mcp_tools.h"
 #include "orvan/orvan.h"
 
@@ -24,6 +29,15 @@ std::string BatchReason(const std::string& error) {
     return error.starts_with(kPrefix) ? error.substr(kPrefix.size()) : error;
 }
 
+// "orvan-cli batch: <reason> (try 'orvan-cli batch --help')\n" to the reason.
+std::string UsageReason(std::string text) {
+    constexpr std::string_view kPrefix = "orvan-cli batch: ";
+    if (text.starts_with(kPrefix)) text.erase(0, kPrefix.size());
+    if (const std::size_t hint = text.find(" (try '"); hint != std::string::npos) text.erase(hint);
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text.empty() ? "no chart was written" : text;
+}
+
 std::string ChartSummary(const Json& chart) {
     std::string text = chart.value("yinYangLabel", "") + ", " + chart.value("destinyElement", "") + ", " +
                        chart.value("bureau", "");
@@ -35,6 +49,48 @@ std::string ChartSummary(const Json& chart) {
     return text + ". Every palace's lines are in the structured result.";
 }
 
+// cast_chart's own keys and the batch flags they become.
+enum class OptionKind { Flag, Year, Word };
+struct OptionKey { std::string_view key; std::string_view flag; OptionKind kind; bool layer; };
+// clang-format off
+constexpr std::array<OptionKey, 5> kOptionKeys{{
+    {"layers",      "--layers",       OptionKind::Flag, true },
+    {"viewingYear", "--viewing-year", OptionKind::Year, true },
+    {"birthYear",   "--birth-year",   OptionKind::Year, true },
+    {"brightness",  "--brightness",   OptionKind::Word, true },
+    {"strict",      "--strict",       OptionKind::Flag, false},
+}};
+// clang-format on
+
+// The batch flags of cast_chart's own keys; a layer option turns the layers on.
+std::optional<std::vector<std::string>> CastOptions(const Json& arguments, std::string& reason) {
+    std::vector<std::string> options;
+    bool layers = false;
+    for (const OptionKey& k : kOptionKeys) {
+        const auto it = arguments.find(k.key);
+        if (it == arguments.end()) continue;
+        if (k.kind == OptionKind::Flag) {
+            if (!it->is_boolean()) return reason = "value of \"" + std::string(k.key) + "\" is not a boolean", std::nullopt;
+            if (!it->get<bool>()) continue;
+            options.emplace_back(k.flag);
+        } else if (k.kind == OptionKind::Year) {
+            const std::optional<int> year = IntegerArgument(arguments, k.key, 1, 9999, reason);
+            if (!year) return std::nullopt;
+            options.emplace_back(k.flag);
+            options.push_back(std::to_string(*year));
+        } else {
+            if (!it->is_string()) return reason = "value of \"" + std::string(k.key) + "\" is not a string", std::nullopt;
+            options.emplace_back(k.flag);
+            options.push_back(it->get<std::string>());
+        }
+        if (k.layer && k.key != "layers") layers = true;
+        if (k.key == "layers") layers = layers || it->get<bool>();
+    }
+    std::erase(options, std::string("--layers"));
+    if (layers) options.insert(options.begin(), "--layers");
+    return options;
+}
+
 struct SolarKey { std::string_view key; std::string_view field; int api::SolarDate::*member; int low, high; };
 // The window's limits for the three solar fields; the keys are those of `convert --batch`.
 // clang-format off
@@ -44,17 +100,11 @@ constexpr std::array<SolarKey, 3> kSolarKeys{{
     {"solarYear",  "year",  &api::SolarDate::year,  0,  2985},
 }};
 // clang-format on
+constexpr std::array<std::string_view, 5> kConvertKeys{"solarDay", "solarMonth", "solarYear", "calendar", "place"};
 
 // The date of the arguments, or the reason there is none.
 std::optional<api::SolarDate> ReadSolarDate(const Json& arguments, std::string& reason) {
-    for (const auto& [key, value] : arguments.items()) {
-        bool known = false;
-        for (const SolarKey& k : kSolarKeys) known = known || k.key == key;
-        if (!known) {
-            reason = "unknown key " + Json(key).dump();
-            return std::nullopt;
-        }
-    }
+    if (const auto unknown = UnknownKey(arguments, kConvertKeys)) return reason = *unknown, std::nullopt;
     api::SolarDate date;
     for (const SolarKey& k : kSolarKeys) {
         const auto it = arguments.find(k.key);
@@ -88,42 +138,138 @@ std::optional<api::SolarDate> ReadSolarDate(const Json& arguments, std::string& 
     return date;
 }
 
+struct CalendarAsked {
+    CalendarRule rule = CalendarRule::Vn;
+    std::string place;
+};
+
+std::optional<CalendarAsked> ReadCalendar(const Json& arguments, std::string& reason) {
+    CalendarAsked asked;
+    if (const auto place = arguments.find("place"); place != arguments.end()) {
+        if (!place->is_string()) return reason = "value of \"place\" is not a string", std::nullopt;
+        asked.place = place->get<std::string>();
+        asked.rule = CalendarRule::Printed;
+    }
+    if (const auto calendar = arguments.find("calendar"); calendar != arguments.end()) {
+        const std::optional<CalendarRule> rule =
+            calendar->is_string() ? ParseCalendarRule(calendar->get<std::string>()) : std::nullopt;
+        if (!rule) return reason = "value of \"calendar\" is not printed, vn or cn", std::nullopt;
+        asked.rule = *rule;
+    }
+    if (asked.rule == CalendarRule::Printed && asked.place.empty()) {
+        reason = "calendar \"printed\" needs a place: the almanacs of the North and the South differed";
+        return std::nullopt;
+    }
+    return asked;
+}
+
+Json LunarJson(const std::string& day, const std::string& month, const std::string& stem, const std::string& branch,
+               bool leap, int utcOffset, CalendarRule rule, std::string_view reason) {
+    Json j = Json::object();
+    j["lunarDay"] = day;
+    j["lunarMonth"] = month;
+    j["yearStem"] = stem;
+    j["yearBranch"] = branch;
+    j["leapMonth"] = leap;
+    j["calendar"] = utcOffset == 8 ? "UTC+8" : "UTC+7";
+    j["calendarRule"] = Word(rule);
+    j["calendarReason"] = reason;
+    return j;
+}
+
+// A fixed meridian needs no place: the calendar file of that meridian, read as convert does.
+ToolResult ConvertFixed(const api::SolarDate& date, CalendarRule rule, const ToolContext& context) {
+    const std::filesystem::path file = rule == CalendarRule::Vn ? context.dataFile
+                                       : context.dataDir        ? *context.dataDir / kUtc8CalendarFileName
+                                                                : FindDataFile(kUtc8CalendarFileName);
+    const api::LunarDate lunar = api::ConvertSolarDate(date, file);
+    if (!lunar.tableLoaded) return ToolResult::Failure(std::string(kCalendarNotLoaded));
+    if (!lunar.found) return ToolResult::Failure(std::string(kOutsideTable));
+    const std::string reason = "chosen (" + std::string(Word(rule)) + ")";
+    return {LunarJson(lunar.lunarDay, lunar.lunarMonth, lunar.yearStem, lunar.yearBranch, lunar.leapMonth,
+                      rule == CalendarRule::Cn ? 8 : 7, rule, reason),
+            {}};
+}
+
+// With a place the birth-moment core decides, for that civil day: noon by the clock, so no
+// hour rule moves the day.
+ToolResult ConvertAtPlace(const api::SolarDate& date, const CalendarAsked& asked, ToolSession& session) {
+    std::string error;
+    BirthResolver* resolver = session.Resolver(error);
+    if (resolver == nullptr) return ToolResult::Failure(error);
+    BirthRequest request;
+    request.year = date.year, request.month = date.month, request.day = date.day;
+    request.hour = 12;
+    request.place = asked.place;
+    request.hourBasis = HourBasis::Clock;
+    request.lateTi = LateTi::SameDay;
+    request.calendar = asked.rule;
+    const std::optional<BirthResult> r = resolver->Resolve(request, error);
+    if (!r) return ToolResult::Failure(error);
+    // The step reads "calendar <why>: UTC+<n>".
+    std::string why;
+    for (const std::string& step : r->steps) {
+        if (!step.starts_with("calendar ")) continue;
+        why = step.substr(9, step.rfind(": UTC+") - 9);
+    }
+    return {LunarJson(r->lunarDay, r->lunarMonth, r->yearStem, r->yearBranch, r->leapMonth, r->calendarUtcOffset,
+                      asked.rule, why),
+            {}};
+}
+
 }  // namespace
 
-ToolResult CastChart(const Json& arguments, const ToolContext&) {
-    std::istringstream in(arguments.is_null() ? std::string("{}") : arguments.dump());
+ToolResult ChartLine(const Json& arguments, std::span<const std::string_view> ownKeys, std::vector<std::string> options,
+                     const ToolSession& session, const BatchObserver& observe) {
+    Json line = Json::object();
+    for (const auto& [key, value] : arguments.items()) {
+        bool own = false;
+        for (const std::string_view k : ownKeys) own = own || k == key;
+        if (!own) line[key] = value;
+    }
+    if (const auto& dir = session.Context().dataDir) {
+        options.emplace_back("--data-dir");
+        options.push_back(dir->string());
+    }
+    const std::vector<std::string_view> args(options.begin(), options.end());
+    std::istringstream in(line.dump());
     std::ostringstream out;
     std::ostringstream err;
-    const std::array<std::string_view, 0> noOptions{};
-    RunBatch(noOptions, Streams{in, out, err});
+    RunBatch(args, Streams{in, out, err}, observe);
     Json chart = Json::parse(out.str(), nullptr, false);
-    if (!chart.is_object()) return ToolResult::Failure("no chart was written");
+    if (!chart.is_object()) return ToolResult::Failure(UsageReason(err.str()));
     if (const auto error = chart.find("error"); error != chart.end() && error->is_string())
         return ToolResult::Failure(BatchReason(error->get<std::string>()));
     if (chart.value("result", "") != "Accepted") return ToolResult::Failure(chart.value("message", ""));
-    std::string text = ChartSummary(chart);
-    return {std::move(chart), std::move(text)};
+    return {std::move(chart), {}};
 }
 
-ToolResult ConvertDate(const Json& arguments, const ToolContext& context) {
+ToolResult CastChart(const Json& arguments, ToolSession& session) {
     std::string reason;
-    const std::optional<api::SolarDate> date = ReadSolarDate(arguments.is_null() ? Json::object() : arguments, reason);
-    if (!date) return ToolResult::Failure(reason);
-    const api::LunarDate lunar = api::ConvertSolarDate(*date, context.dataFile);
-    if (!lunar.tableLoaded) return ToolResult::Failure(std::string(kCalendarNotLoaded));
-    if (!lunar.found) return ToolResult::Failure(std::string(kOutsideTable));
+    std::optional<std::vector<std::string>> options = CastOptions(arguments, reason);
+    if (!options) return ToolResult::Failure(reason);
+    std::array<std::string_view, kOptionKeys.size()> ownKeys;
+    for (std::size_t i = 0; i < kOptionKeys.size(); ++i) ownKeys[i] = kOptionKeys[i].key;
+    ToolResult result = ChartLine(arguments, ownKeys, std::move(*options), session, nullptr);
+    if (!result.isError) result.text = ChartSummary(result.structured);
+    return result;
+}
 
-    Json j = Json::object();
-    j["lunarDay"] = lunar.lunarDay;
-    j["lunarMonth"] = lunar.lunarMonth;
-    j["yearStem"] = lunar.yearStem;
-    j["yearBranch"] = lunar.yearBranch;
-    j["leapMonth"] = lunar.leapMonth;
-    j["calendar"] = api::kCalendarName;
-    std::string text = "Lunar day " + lunar.lunarDay + ", month " + lunar.lunarMonth +
-                       (lunar.leapMonth ? " (leap month)" : "") + ", year " + lunar.yearStem + ' ' +
-                       lunar.yearBranch + " (calendar " + std::string(api::kCalendarName) + ").";
-    return {std::move(j), std::move(text)};
+ToolResult ConvertDate(const Json& arguments, ToolSession& session) {
+    std::string reason;
+    const std::optional<api::SolarDate> date = ReadSolarDate(arguments, reason);
+    if (!date) return ToolResult::Failure(reason);
+    const std::optional<CalendarAsked> asked = ReadCalendar(arguments, reason);
+    if (!asked) return ToolResult::Failure(reason);
+    ToolResult result = asked->place.empty() ? ConvertFixed(*date, asked->rule, session.Context())
+                                             : ConvertAtPlace(*date, *asked, session);
+    if (result.isError) return result;
+    const Json& j = result.structured;
+    result.text = "Lunar day " + j["lunarDay"].get<std::string>() + ", month " + j["lunarMonth"].get<std::string>() +
+                  (j["leapMonth"].get<bool>() ? " (leap month)" : "") + ", year " + j["yearStem"].get<std::string>() +
+                  ' ' + j["yearBranch"].get<std::string>() + " (calendar " + j["calendar"].get<std::string>() + ", " +
+                  j["calendarReason"].get<std::string>() + ").";
+    return result;
 }
 
 }  // namespace orvan::cli::mcp

@@ -9,6 +9,8 @@
 #include "cli/commands.h"
 #include "cli/mcp_server.h"
 #include "cli/options.h"
+#include "calendar/solar_to_lunar.h"
+#include "store/people_book.h"
 
 namespace orvan::cli {
 
@@ -17,20 +19,24 @@ namespace {
 constexpr std::string_view kCommand = "orvan-cli mcp";
 
 // clang-format off
-constexpr std::array<OptionDef, 2> kOptions{{
+constexpr std::array<OptionDef, 4> kOptions{{
     {"data",         "FILE", "calendar file (default: date.dat here, else beside orvan-cli, else its share/orvan)"},
-    {"allow-writes", "",     "also offer the tools that change stored data"},
+    {"data-dir",     "DIR",  "where date.dat and date-utc8.dat are, for birth moments (default: as for --data)"},
+    {"db",           "FILE", "the people book (default: the user's, see 'orvan-cli people --help')"},
+    {"allow-writes", "",     "also offer the tools that change stored data (save_person)"},
 }};
 // clang-format on
 
 constexpr std::string_view kAbout =
-    "Usage: orvan-cli mcp [--data FILE] [--allow-writes]\n"
+    "Usage: orvan-cli mcp [--data FILE] [--data-dir DIR] [--db FILE] [--allow-writes]\n"
     "\n"
     "Serves the Model Context Protocol on stdin and stdout, one JSON-RPC message per line,\n"
     "for an assistant that starts orvan-cli as its tool server. Tools: cast_chart (a chart\n"
-    "from the lunar birth data) and convert_date (a solar date to the lunar data). The files\n"
-    "read are the ones given here; nothing a client sends names a file. Ends at the end of\n"
-    "input.\n"
+    "from a birth moment or the lunar data, with the layers), convert_date (a solar date to\n"
+    "the lunar data), birth_moment (how a birth moment becomes the lunar data), year_overview\n"
+    "(the viewing-year layer over a range of years), find_people and get_person (the people\n"
+    "book), and with --allow-writes save_person. The files read are the ones given here and\n"
+    "the people book; nothing a client sends names a file. Ends at the end of input.\n"
     "\n";
 
 }  // namespace
@@ -42,6 +48,9 @@ int RunMcp(std::span<const std::string_view> args, Streams io) {
     mcp::ToolContext context;
     context.dataFile = parsed.Get("data") ? std::filesystem::path(*parsed.Get("data")) : DefaultDataFile();
     context.allowWrites = parsed.Has("allow-writes");
+    if (const auto dir = parsed.Get("data-dir")) context.dataDir = std::filesystem::path(*dir);
+    if (!parsed.Get("data") && context.dataDir) context.dataFile = *context.dataDir / kCalendarFileName;
+    context.bookFile = parsed.Get("db") ? std::filesystem::path(*parsed.Get("db")) : store::DefaultBookPath();
     mcp::McpServer server(std::move(context));
     return mcp::ServeStdio(server, io.in, io.out);
 }

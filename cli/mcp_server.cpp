@@ -19,7 +19,10 @@ using jsonrpc::Error;
 constexpr std::string_view kInstructions =
     "Orvan casts Vietnamese Purple Star (Tu Vi) birth charts exactly, by the traditional rule tables. "
     "Answer questions about a chart from the facts these tools return rather than working them out: "
-    "convert_date turns a solar birth date into the lunar data, cast_chart gives every palace.";
+    "cast_chart gives every palace and, with layers, the stems, brightness, pillars and a viewing year; "
+    "year_overview gives the decade, small limit, flowing stars and transformations of each year of a range; "
+    "birth_moment explains how a birth date, time and place become the lunar data; convert_date converts a "
+    "solar date; find_people and get_person read the user's people book.";
 
 Error InvalidParams(std::string_view why) { return {jsonrpc::kInvalidParams, "Invalid params: " + std::string(why)}; }
 
@@ -66,21 +69,21 @@ jsonrpc::Outcome McpServer::ListTools(const Json& params) const {
     if (params.is_object() && params.contains("cursor")) return InvalidParams("unknown cursor");
     Json tools = Json::array();
     for (const ToolDef& tool : Tools())
-        if (FindTool(tool.name, context_) == &tool) tools.push_back(Describe(tool));
+        if (FindTool(tool.name, session_.Context()) == &tool) tools.push_back(Describe(tool));
     return Json{{"tools", std::move(tools)}};
 }
 
-jsonrpc::Outcome McpServer::CallTool(const Json& params) const {
+jsonrpc::Outcome McpServer::CallTool(const Json& params) {
     const auto name = params.is_object() ? params.find("name") : params.end();
     if (!params.is_object() || name == params.end() || !name->is_string()) return InvalidParams("name is required");
-    const ToolDef* tool = FindTool(name->get_ref<const std::string&>(), context_);
+    const ToolDef* tool = FindTool(name->get_ref<const std::string&>(), session_.Context());
     if (tool == nullptr) return InvalidParams("unknown tool " + name->dump());
     const auto arguments = params.find("arguments");
-    const Json none;
+    const Json none = Json::object();
     if (arguments != params.end() && !arguments->is_object() && !arguments->is_null())
         return InvalidParams("arguments must be an object");
 
-    ToolResult answer = tool->handler(arguments == params.end() ? none : *arguments, context_);
+    ToolResult answer = tool->handler(arguments == params.end() || arguments->is_null() ? none : *arguments, session_);
     Json result = Json::object();
     result["content"] = TextContent(std::move(answer.text));
     if (answer.isError)

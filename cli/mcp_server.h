@@ -1,7 +1,7 @@
 #pragma once
 // The Model Context Protocol server of `orvan-cli mcp`: the lifecycle (initialize, the
-// initialized notification, ping) and the tools of mcp_tools.h. It holds no file open and
-// opens none that a client names: the tools read only what the server was started with.
+// initialized notification, ping) and the tools of mcp_tools.h. It opens no file that a
+// client names: the tools read only the files the server was started with.
 
 #include <array>
 #include <iosfwd>
@@ -20,7 +20,7 @@ inline constexpr std::array<std::string_view, 2> kProtocolRevisions{"2025-11-25"
 
 class McpServer : public jsonrpc::MethodHandler {
 public:
-    explicit McpServer(ToolContext context) : context_(std::move(context)) {}
+    explicit McpServer(ToolContext context) : session_(std::move(context)) {}
 
     // The reply line to one message, or nothing.
     std::optional<std::string> Handle(std::string_view message) { return jsonrpc::HandleMessage(message, *this); }
@@ -34,9 +34,9 @@ public:
 private:
     jsonrpc::Outcome Initialize(const Json& params);
     jsonrpc::Outcome ListTools(const Json& params) const;
-    jsonrpc::Outcome CallTool(const Json& params) const;
+    jsonrpc::Outcome CallTool(const Json& params);
 
-    ToolContext context_;
+    ToolSession session_;
     std::string revision_;
 };
 

@@ -4,11 +4,22 @@
 // and a handler that calls the library.
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/batch_lines.h"
 #include "cli/json_rpc.h"
+
+namespace orvan {
+class BirthResolver;
+namespace store {
+class PeopleBook;
+}
+}  // namespace orvan
 
 namespace orvan::cli::mcp {
 
@@ -18,6 +29,29 @@ using Json = jsonrpc::Json;
 struct ToolContext {
     std::filesystem::path dataFile;  // the calendar file
     bool allowWrites = false;        // tools that change stored data are offered only then
+    std::optional<std::filesystem::path> dataDir;  // date.dat and date-utc8.dat for birth moments
+    std::filesystem::path bookFile;  // the people book; empty: the people tools say there is none
+};
+
+// The server's settings with what the tools open on first use and keep for the session:
+// the birth calendars and the people book. Each is opened from the settings only.
+class ToolSession {
+public:
+    explicit ToolSession(ToolContext context);
+    ~ToolSession();
+    ToolSession(const ToolSession&) = delete;
+    ToolSession& operator=(const ToolSession&) = delete;
+
+    const ToolContext& Context() const { return context_; }
+    // nullptr with the reason when the calendars cannot be read.
+    BirthResolver* Resolver(std::string& error);
+    // nullptr with the reason when there is no book or it is refused.
+    store::PeopleBook* Book(std::string& error);
+
+private:
+    ToolContext context_;
+    std::unique_ptr<BirthResolver> resolver_;
+    std::unique_ptr<store::PeopleBook> book_;
 };
 
 // A tool's answer: the structured result with a short text, or a tool error (text only),
@@ -30,14 +64,14 @@ struct ToolResult {
     static ToolResult Failure(std::string message) { return {Json(), std::move(message), true}; }
 };
 
-using ToolHandler = ToolResult (*)(const Json& arguments, const ToolContext& context);
+using ToolHandler = ToolResult (*)(const Json& arguments, ToolSession& session);
 
 struct ToolDef {
     std::string_view name;
     std::string_view title;
     std::string_view description;
     std::string_view inputSchema;   // JSON Schema text, an object schema
-    std::string_view outputSchema;  // JSON Schema text of the structured result
+    std::string_view outputSchema;  // JSON Schema text of the structured result, a file of schemas/
     ToolHandler handler;
     bool writes = false;  // changes stored data: listed and callable only with allowWrites
 };
@@ -48,8 +82,26 @@ const ToolDef* FindTool(std::string_view name, const ToolContext& context);
 // The tool as tools/list describes it.
 Json Describe(const ToolDef& tool);
 
-// The handlers, each in the unit of the library it calls.
-ToolResult CastChart(const Json& arguments, const ToolContext& context);
-ToolResult ConvertDate(const Json& arguments, const ToolContext& context);
+// The handlers, each in the unit of the library it calls. `arguments` is an object.
+ToolResult CastChart(const Json& arguments, ToolSession& session);
+ToolResult ConvertDate(const Json& arguments, ToolSession& session);
+ToolResult BirthMoment(const Json& arguments, ToolSession& session);
+ToolResult YearOverview(const Json& arguments, ToolSession& session);
+ToolResult FindPeople(const Json& arguments, ToolSession& session);
+ToolResult GetPerson(const Json& arguments, ToolSession& session);
+ToolResult SavePerson(const Json& arguments, ToolSession& session);
+
+// Shared by the handlers: the reason when `arguments` has a key outside `known`.
+std::optional<std::string> UnknownKey(const Json& arguments, std::span<const std::string_view> known);
+// An integer argument in [low, high]: nothing when absent; the reason in `reason` when it
+// is not such an integer.
+std::optional<int> IntegerArgument(const Json& arguments, std::string_view key, int low, int high,
+                                   std::string& reason);
+
+// One `orvan-cli batch` line made of the chart keys of `arguments` (those outside
+// `ownKeys`), charted by the command itself with `options`; `observe` sees the sheet. The
+// chart object, or the tool error the command line's message makes.
+ToolResult ChartLine(const Json& arguments, std::span<const std::string_view> ownKeys,
+                     std::vector<std::string> options, const ToolSession& session, const BatchObserver& observe);
 
 }  // namespace orvan::cli::mcp

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/json_lines.h"
 #include "cli/options.h"
+#include "cli/person_json.h"
 #include "store/people_book.h"
 #include "store/person_lines.h"
 
@@ -176,21 +176,6 @@ std::optional<PersonId> ParseId(std::string_view text) {
     return id;
 }
 
-// "2025-06-01T10:00:00Z": UTC, to the second.
-std::string FormatTime(store::Millis millis) {
-    using namespace std::chrono;
-    const sys_time<milliseconds> t{milliseconds(millis)};
-    const sys_days day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss<seconds> hms{floor<seconds>(t - day)};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                  static_cast<int>(hms.seconds().count()));
-    return text;
-}
-
 std::string NumberText(double value) { return nlohmann::json(value).dump(); }
 
 // The birth data in one short text: the solar moment if there is one, else the lunar data.
@@ -222,14 +207,10 @@ void WriteTextLine(std::ostream& out, const Person& p) {
     out << p.id << '\t' << p.name << '\t' << p.sex << '\t' << BirthText(p) << '\t' << TagsText(p) << '\n';
 }
 
-// The export line with the book's time stamps added.
 void WriteJsonLine(std::ostream& out, const Person& p) {
     std::string line;
-    store::AppendPersonLine(line, p);
-    line.pop_back();  // the closing brace
-    line += ",\"created\":\"" + FormatTime(p.created) + "\",\"changed\":\"" + FormatTime(p.changed) + "\"";
-    if (p.lastOpened) line += ",\"lastOpened\":\"" + FormatTime(*p.lastOpened) + "\"";
-    out << line << "}\n";
+    AppendPersonJson(line, p);
+    out << line << '\n';
 }
 
 void WriteShowText(std::ostream& out, const Person& p) {

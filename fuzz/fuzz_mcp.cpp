@@ -2,6 +2,7 @@
 // JSON-RPC 2.0 object with a result or an error, no line gets two replies, and nothing
 // crashes. A session that starts with initialize reaches the tools.
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -25,7 +26,11 @@ void CheckReply(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    orvan::cli::mcp::McpServer server({ORVAN_DATE_DAT, false});
+    // No people book: the people tools answer with a tool error, and nothing is written.
+    orvan::cli::mcp::ToolContext context;
+    context.dataFile = ORVAN_DATE_DAT;
+    context.dataDir = std::filesystem::path(ORVAN_DATE_DAT).parent_path();
+    orvan::cli::mcp::McpServer server(std::move(context));
     std::istringstream in(bytes);
     std::ostringstream out;
     ORVAN_FUZZ_CHECK(orvan::cli::mcp::ServeStdio(server, in, out) == 0);

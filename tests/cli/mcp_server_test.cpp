@@ -113,7 +113,9 @@ TEST(McpServer, ToolsOnlyAfterInitializeAndInitializeOnce) {
 }
 
 TEST(McpServer, EveryToolHasObjectSchemas) {
-    mcp::McpServer server({});
+    mcp::ToolContext withWrites;
+    withWrites.allowWrites = true;
+    mcp::McpServer server(std::move(withWrites));
     server.Handle(Initialize(mcp::kProtocolRevisions.front()));
     const Json tools = Json::parse(*server.Handle(R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"))["result"]["tools"];
     ASSERT_EQ(tools.size(), mcp::Tools().size());

@@ -40,18 +40,69 @@ function textOf(result) {
   return result.content[0].text;
 }
 
-test('the SDK client agrees on its newest revision and lists both tools with schemas', async () => {
-  await withClient(async (client) => {
-    assert.equal(client.getServerVersion().name, 'orvan');
-    assert.ok(client.getServerCapabilities().tools);
-    const { tools } = await client.listTools();
-    assert.deepEqual(tools.map((t) => t.name), ['cast_chart', 'convert_date']);
-    for (const tool of tools) {
-      assert.equal(tool.inputSchema.type, 'object', tool.name);
-      assert.equal(tool.outputSchema.type, 'object', tool.name);
-      assert.ok(tool.description.length > 40, tool.name);
-    }
-  });
+const readTools = ['cast_chart', 'convert_date', 'birth_moment', 'year_overview', 'find_people', 'get_person'];
+const schemas = process.env.ORVAN_SCHEMAS;
+
+test('the SDK client agrees on its newest revision and lists the tools with the published schemas', async () => {
+  for (const [args, names] of [[['mcp'], readTools], [['mcp', '--allow-writes'], [...readTools, 'save_person']]]) {
+    await withClient(async (client) => {
+      assert.equal(client.getServerVersion().name, 'orvan');
+      assert.ok(client.getServerCapabilities().tools);
+      const { tools } = await client.listTools();
+      assert.deepEqual(tools.map((t) => t.name), names);
+      for (const tool of tools) {
+        assert.equal(tool.inputSchema.type, 'object', tool.name);
+        assert.equal(tool.outputSchema.type, 'object', tool.name);
+        assert.ok(tool.description.length > 40, tool.name);
+        assert.equal(tool.annotations.readOnlyHint, tool.name !== 'save_person', tool.name);
+      }
+      // The output schemas are the files of schemas/, as installed.
+      const published = new Map(readdirSync(schemas).map((f) => [JSON.parse(readFileSync(path.join(schemas, f), 'utf8')).$id, f]));
+      for (const tool of tools) {
+        const file = published.get(tool.outputSchema.$id);
+        assert.ok(file, `${tool.name}: ${tool.outputSchema.$id}`);
+        assert.deepEqual(tool.outputSchema, JSON.parse(readFileSync(path.join(schemas, file), 'utf8')), tool.name);
+      }
+      await client.listTools();  // listed again: the client reuses the schemas it compiled
+    }, cli, args, { env: { ...process.env, XDG_DATA_HOME: tmpdir(), HOME: tmpdir() } });
+  }
+});
+
+// Every tool once through the SDK client, which checks each structured result against the
+// tool's output schema; the people tools on a scratch book.
+test('every tool answers with a structured result its schema accepts', async () => {
+  const dir = mkdtempSync(path.join(tmpdir(), 'orvan-mcp-book-'));
+  const book = path.join(dir, 'people.sqlite');
+  const birth = { date: '1990-05-17', time: '08:00', place: 'Ha Noi' };
+  try {
+    await withClient(async (client) => {
+      await client.listTools();
+      const calls = [
+        ['cast_chart', { ...birth, layers: true, viewingYear: 2025 }, /^Duong Nam, /],
+        ['cast_chart', { lunarDay: '5', lunarMonth: '7', yearStem: 'Binh', yearBranch: 'Dan', hour: '01:00 - 02:59 (Suu)' }, /life palace/],
+        ['convert_date', { solarDay: 29, solarMonth: 1, solarYear: 1968, place: 'Sai Gon' }, /as printed in the South/],
+        ['birth_moment', { ...birth, time: '23:30' }, /hour 23:00 - 0:59 \(Ti\)/],
+        ['year_overview', { ...birth, fromYear: 2025, toYear: 2034 }, /^10 viewing years/],
+        ['save_person', { name: 'Nguyen Thi Lan', ...birth, tags: ['family'] }, /^Added #1 /],
+        ['find_people', { search: 'lan' }, /^1 person:/],
+        ['get_person', { id: 1 }, /^#1 Nguyen Thi Lan/],
+      ];
+      for (const [name, args, text] of calls) {
+        const result = await client.callTool({ name, arguments: args });
+        assert.equal(result.isError, undefined, `${name}: ${JSON.stringify(result.content)}`);
+        assert.match(textOf(result), text, name);
+        assert.equal(typeof result.structuredContent, 'object', name);
+      }
+      const years = (await client.callTool({ name: 'year_overview', arguments: { ...birth, fromYear: 2025, toYear: 2034 } })).structuredContent.years;
+      assert.deepEqual(years.map((y) => y.age), [36, 37, 38, 39, 40, 41, 42, 43, 44, 45]);
+      // A chart from the book: the person's fields are cast_chart's keys.
+      const { structuredContent: person } = await client.callTool({ name: 'get_person', arguments: { id: 1 } });
+      const fromBook = await client.callTool({ name: 'cast_chart', arguments: { date: person.date, time: person.time, place: person.place } });
+      assert.equal(fromBook.structuredContent.lifePalacePos, 12);
+    }, cli, ['mcp', '--db', book, '--allow-writes']);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 // Every golden batch line through cast_chart: the structured result is the batch object
@@ -99,7 +150,7 @@ test('convert_date gives the lunar data and marks a leap month', async () => {
     for (const [[solarDay, solarMonth, solarYear], [lunarDay, lunarMonth, yearStem, yearBranch, leapMonth]] of cases) {
       const result = await client.callTool({ name: 'convert_date', arguments: { solarDay, solarMonth, solarYear } });
       assert.deepEqual(result.structuredContent,
-        { lunarDay, lunarMonth, yearStem, yearBranch, leapMonth, calendar: 'UTC+7' }, `${solarYear}-${solarMonth}-${solarDay}`);
+        { lunarDay, lunarMonth, yearStem, yearBranch, leapMonth, calendar: 'UTC+7', calendarRule: 'vn', calendarReason: 'chosen (vn)' }, `${solarYear}-${solarMonth}-${solarDay}`);
       assert.equal(textOf(result).includes('leap month'), leapMonth);
     }
   });
@@ -117,6 +168,15 @@ test('bad arguments are tool errors the model can read; a missing tool is a prot
     ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 99999999999 }, 'year 99999999999 is outside 0..2985'],
     ['convert_date', { solarDay: 29, solarMonth: 2, solarYear: 2023 }, 'day 29 is past the end of month 2 of 2023 (28 days)'],
     ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 2000, data: '/etc/passwd' }, 'unknown key "data"'],
+    ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 2000, calendar: 'printed' },
+      'calendar "printed" needs a place: the almanacs of the North and the South differed'],
+    ['cast_chart', { layers: 'yes' }, 'value of "layers" is not a boolean'],
+    ['cast_chart', { viewingYear: 10000 }, 'viewingYear 10000 is outside 1..9999'],
+    ['birth_moment', { date: '1990-02-30', time: '08:00', place: 'Ha Noi' }, '1990-02-30 is not a date'],
+    ['birth_moment', { date: '1990-05-17', time: '08:00', place: 'Ha Noi', dataDir: '/etc' }, 'unknown key "dataDir"'],
+    ['year_overview', { fromYear: 1900, toYear: 2100 }, 'at most 120 years at a time, not 201'],
+    ['find_people', { db: '/etc/passwd' }, 'unknown key "db"'],
+    ['get_person', { id: '../../etc/passwd' }, 'value of "id" is not an integer'],
   ];
   await withClient(async (client) => {
     await client.listTools();
@@ -127,6 +187,9 @@ test('bad arguments are tool errors the model can read; a missing tool is a prot
     }
     await assert.rejects(client.callTool({ name: 'read_file', arguments: {} }),
       (e) => e instanceof McpError && e.code === -32602 && /unknown tool "read_file"/.test(e.message));
+    // Without --allow-writes the writing tool does not exist.
+    await assert.rejects(client.callTool({ name: 'save_person', arguments: { name: 'X' } }),
+      (e) => e instanceof McpError && e.code === -32602 && /unknown tool "save_person"/.test(e.message));
   });
 });
 
@@ -229,8 +292,8 @@ test('malformed and hostile messages get the protocol errors, and the session go
 });
 
 // Under strace, every path the server touches is logged: none that a client sent may
-// appear, nothing is opened for writing, and past the loader's own files only the
-// calendar file is opened.
+// appear, nothing is opened for writing, and past the loader's and the time-zone
+// database's own files only the calendar files and the people book are opened.
 test('nothing the client sends makes the server open a file', { skip: spawnSync('strace', ['-V']).status !== 0 && 'no strace' }, async () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'orvan-mcp-'));
   const canary = path.join(dir, 'orvan-canary');
@@ -244,10 +307,18 @@ test('nothing the client sends makes the server open a file', { skip: spawnSync(
         ['cast_chart', { data: canary }],
         ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 2000, data: canary }],
         ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 2000 }],
+        ['convert_date', { solarDay: 1, solarMonth: 1, solarYear: 2000, place: canary }],
+        ['cast_chart', { date: '1990-05-17', time: '08:00', place: canary, zone: `../../../..${canary}` }],
+        ['birth_moment', { date: '1990-05-17', time: '08:00', longitude: 1, latitude: 1, zone: `../../../..${canary}` }],
+        ['birth_moment', { date: '1990-05-17', time: '08:00', place: 'Ha Noi' }],
+        ['year_overview', { fromYear: 2000, toYear: 2001, place: canary }],
+        ['find_people', { search: canary, tag: canary, date: canary }],
+        ['get_person', { id: 1, file: canary }],
+        ['get_person', { id: 1 }],
       ];
       for (const [name, args] of hostile) await client.callTool({ name, arguments: args });
       await assert.rejects(client.callTool({ name: canary, arguments: {} }), McpError);
-    }, 'strace', ['-f', '-qq', '-e', 'trace=%file', '-o', log, cli, 'mcp'], { cwd: dir });
+    }, 'strace', ['-f', '-qq', '-e', 'trace=%file', '-o', log, cli, 'mcp', '--db', path.join(dir, 'people.sqlite')], { cwd: dir });
 
     const trace = readFileSync(log, 'utf8').split('\n');
     assert.deepEqual(trace.filter((l) => l.includes('orvan-canary')), []);
@@ -256,8 +327,8 @@ test('nothing the client sends makes the server open a file', { skip: spawnSync(
     const system = /^"\/(etc|lib|lib64|usr|proc|sys|dev)\//;
     const opened = opens.map((l) => l.match(/"[^"]*"/)[0]).filter((p) => !system.test(p));
     assert.ok(opened.length > 0, 'the calendar file was read');
-    assert.deepEqual(opened.filter((p) => !p.endsWith('/date.dat"')), []);
-    assert.deepEqual(readdirSync(dir).sort(), ['trace.log']);
+    assert.deepEqual(opened.filter((p) => !/\/(date|date-utc8)\.dat"$/.test(p) && !p.includes('/people.sqlite')), []);
+    assert.deepEqual(readdirSync(dir).sort(), ['trace.log'], 'nothing was created, not even the book');
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

@@ -32,8 +32,9 @@ dpkg -x "$deb" "$root"
 for f in usr/bin/orvan-cli usr/share/orvan/date.dat usr/share/man/man1/orvan-cli.1.gz; do
   [ -f "$root/$f" ] || fail "$f not in the package"
 done
-for f in "$source"/data/*.dat; do
-  [ -f "$root/usr/share/orvan/$(basename "$f")" ] || fail "$(basename "$f") not in the package"
+for f in "$source"/data/*.dat "$source"/schemas/*.schema.json; do
+  [ -f "$root/usr/share/orvan/${f#"$source"/data/}" ] || [ -f "$root/usr/share/orvan/schemas/$(basename "$f")" ] ||
+    fail "$(basename "$f") not in the package"
 done
 if [ -f "$build/bin/orvan" ]; then
   for f in usr/bin/orvan usr/share/applications/orvan.desktop usr/share/man/man1/orvan.1.gz \

@@ -1,0 +1,122 @@
+// The tools that explain: birth_moment, the steps of `orvan-cli birth`, and year_overview,
+// the viewing-year layer of one chart over a range of years, each year by reading/.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "birth/birth_moment.h"
+#include "birth/birth_words.h"
+#include "cli/birth_support.h"
+#include "cli/chart_json.h"
+#include "cli/layers_view.h"
+#include "cli/mcp_tools.h"
+#include "reading/viewing_year.h"
+
+namespace orvan::cli::mcp {
+
+namespace {
+
+// The birth keys of the arguments as texts, with the reasons `orvan-cli birth --batch` gives.
+std::optional<BirthTexts> ReadBirthTexts(const Json& arguments, std::string& reason) {
+    BirthTexts texts;
+    for (const auto& [key, value] : arguments.items()) {
+        const BirthOptionRow* row = FindBirthKey(key);
+        if (row == nullptr) return reason = "unknown key " + Json(key).dump(), std::nullopt;
+        if (value.is_string()) {
+            texts.*row->field = value.get<std::string>();
+        } else if (row->number && value.is_number()) {
+            texts.*row->field = value.dump();
+        } else {
+            reason = "value of \"" + key + "\" is not a " + (row->number ? "number" : "string");
+            return std::nullopt;
+        }
+    }
+    return texts;
+}
+
+constexpr int kMostYears = 120;
+constexpr std::array<std::string_view, 3> kOverviewKeys{"fromYear", "toYear", "birthYear"};
+// A viewing year this late gives an age for any birth year the chart can have.
+constexpr int kProbeYear = 9999;
+
+}  // namespace
+
+ToolResult BirthMoment(const Json& arguments, ToolSession& session) {
+    std::string reason;
+    const std::optional<BirthTexts> texts = ReadBirthTexts(arguments, reason);
+    if (!texts) return ToolResult::Failure(reason);
+    std::optional<BirthRequest> request = MakeBirthRequest(*texts, reason, true);
+    if (!request) return ToolResult::Failure(reason);
+    BirthResolver* resolver = session.Resolver(reason);
+    if (resolver == nullptr) return ToolResult::Failure(reason);
+    const std::optional<BirthResult> r = resolver->Resolve(*request, reason);
+    if (!r) return ToolResult::Failure(reason);
+
+    std::string object;
+    AppendBirthJson(object, *r, request->hourBasis);
+    Json j = Json::parse(object);
+    j["steps"] = r->steps;
+    std::string text = "Lunar day " + r->lunarDay + ", month " + r->lunarMonth + (r->leapMonth ? " (leap month)" : "") +
+                       ", year " + r->yearStem + ' ' + r->yearBranch + ", hour " + std::string(r->hour) +
+                       " (calendar UTC+" + std::to_string(r->calendarUtcOffset) + ").";
+    for (const std::string& warning : r->warnings) text += " Warning: " + warning + ".";
+    return {std::move(j), std::move(text)};
+}
+
+ToolResult YearOverview(const Json& arguments, ToolSession& session) {
+    std::string reason;
+    const std::optional<int> from = IntegerArgument(arguments, "fromYear", 1, 9999, reason);
+    const std::optional<int> to = IntegerArgument(arguments, "toYear", 1, 9999, reason);
+    const std::optional<int> birthYear = IntegerArgument(arguments, "birthYear", 1, 9999, reason);
+    if (!reason.empty()) return ToolResult::Failure(reason);
+    if (!from) return ToolResult::Failure("\"fromYear\" is required");
+    if (!to) return ToolResult::Failure("\"toYear\" is required");
+    const int first = *from, last = *to;
+    if (last < first) return ToolResult::Failure("toYear " + std::to_string(last) + " is before fromYear " + std::to_string(first));
+    if (last - first >= kMostYears)
+        return ToolResult::Failure("at most " + std::to_string(kMostYears) + " years at a time, not " +
+                                   std::to_string(last - first + 1));
+
+    // The chart is cast as cast_chart casts it; its layers give the birth year a birth
+    // moment implies, and the sheet is kept for the years.
+    std::vector<std::string> options{"--layers", "--viewing-year", std::to_string(kProbeYear)};
+    if (birthYear) options.insert(options.end(), {"--birth-year", std::to_string(*birthYear)});
+    std::optional<ChartInput> input;
+    std::optional<ChartSheet> sheet;
+    ToolResult chart = ChartLine(arguments, kOverviewKeys, std::move(options), session,
+                                 [&](const ChartInput& i, const ChartSheet& s, ChartResult) { input = i, sheet = s; });
+    if (chart.isError) return chart;
+    if (!input || !sheet) return ToolResult::Failure("no chart was cast");
+
+    reading::LayerInput extra;
+    const Json& age = chart.structured["layers"]["viewingYear"]["age"];
+    if (age.is_number_integer()) extra.birthYear = kProbeYear - age.get<int>() + 1;
+
+    Json years = Json::array();
+    reading::ViewingYearLayer layer;
+    std::string object;
+    for (int year = first; year <= last; ++year) {
+        extra.viewingYear = year;
+        reading::ReadViewingYear(*input, *sheet, extra, layer);
+        object.clear();
+        AppendViewingYearJson(object, layer);
+        years.push_back(Json::parse(object));
+    }
+    Json palaces = Json::array();
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        const auto lines = sheet->Palace(pos).Lines();
+        palaces.push_back(lines.empty() ? std::string() : std::string(lines.front().text));
+    }
+    Json j = Json::object();
+    j["birthYear"] = extra.birthYear ? Json(*extra.birthYear) : Json();
+    j["palaces"] = std::move(palaces);
+    j["years"] = std::move(years);
+    std::string text = std::to_string(last - first + 1) + " viewing years, " + std::to_string(first) + " to " +
+                       std::to_string(last) +
+                       (extra.birthYear ? ", ages from birth year " + std::to_string(*extra.birthYear) : ", no ages (no birth year)") +
+                       ". Each year's palaces and stars are in the structured result.";
+    return {std::move(j), std::move(text)};
+}
+
+}  // namespace orvan::cli::mcp

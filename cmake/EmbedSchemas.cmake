@@ -1,0 +1,28 @@
+# Writes the JSON Schema files as C++ string constants, so that the schemas a program
+# announces are the published files byte for byte.
+#   cmake -DOUTPUT=<header> -DSCHEMAS=<file|file...> -P EmbedSchemas.cmake
+# chart.schema.json becomes kChartSchema, mcp-year-overview.schema.json kMcpYearOverviewSchema.
+set(text "// Generated from schemas/ by cmake/EmbedSchemas.cmake; edit the .json files.\n#pragma once\n\n#include <string_view>\n\nnamespace orvan::cli::schemas {\n")
+string(REPLACE "|" ";" SCHEMAS "${SCHEMAS}")
+foreach(file IN LISTS SCHEMAS)
+  get_filename_component(base ${file} NAME)
+  string(REPLACE ".schema.json" "" base ${base})
+  string(REGEX MATCHALL "[a-z0-9]+" words ${base})
+  set(name "k")
+  foreach(word IN LISTS words)
+    string(SUBSTRING ${word} 0 1 first)
+    string(SUBSTRING ${word} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    string(APPEND name ${first}${rest})
+  endforeach()
+  file(READ ${file} json)
+  string(FIND "${json}" ")json_schema\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the raw string delimiter")
+  endif()
+  string(APPEND text "\ninline constexpr std::string_view ${name}Schema = R\"json_schema(${json})json_schema\";\n")
+endforeach()
+string(APPEND text "\n}  // namespace orvan::cli::schemas\n")
+file(WRITE ${OUTPUT}.tmp "${text}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

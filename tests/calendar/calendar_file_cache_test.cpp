@@ -1,0 +1,70 @@
+// The cached calendar file of convert --batch: the same outcome as reading the file for
+// each date, and a file replaced, removed, spoiled or put back between two dates is seen
+// at the next one. 29 Jan 1968 was Tet in the North (UTC+7) and the last day of the year
+// in the South (UTC+8), so the two calendar files give different days.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "calendar/solar_to_lunar.h"
+
+namespace orvan {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDataDir = ORVAN_SOURCE_DIR "/data";
+
+struct Converted {
+    std::string lunarDay, lunarMonth, year;
+    bool loaded;
+    std::string loadError;
+    bool operator==(const Converted&) const = default;
+};
+
+template <typename ConvertFn>
+Converted Tet1968(ConvertFn convert) {
+    ChartInput input;
+    input.solarDay = 29, input.solarMonth = 1, input.solarYear = 1968;
+    const ConversionOutcome outcome = convert(input);
+    return {input.lunarDay, input.lunarMonth, input.yearStem + " " + input.yearBranch, outcome.tableLoaded, outcome.loadError};
+}
+
+TEST(CalendarFileCache, SeesEachChangeOfTheFileAtTheNextDate) {
+    const fs::path dir = fs::temp_directory_path() / ("orvan-calendar-cache-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "date.dat";
+    CalendarFileCache cache(file);
+
+    struct Step { std::string what; std::string lunarDay; bool loaded; };
+    const Step kSteps[] = {
+        {"utc7", "1", true}, {"same", "1", true}, {"utc8", "30", true}, {"missing", "-1", false},
+        {"garbage", "-1", false}, {"utc7", "1", true},
+    };
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.what);
+        if (step.what == "utc7" || step.what == "utc8") {
+            // A new file in its place, as an update installs one.
+            const fs::path next = dir / "next.dat";
+            fs::copy_file(kDataDir / (step.what == "utc7" ? "date.dat" : "date-utc8.dat"), next, fs::copy_options::overwrite_existing);
+            fs::rename(next, file);
+        } else if (step.what == "missing") {
+            fs::remove(file);
+        } else if (step.what == "garbage") {
+            std::ofstream(file, std::ios::binary) << "not a calendar";
+        }
+        const Converted cached = Tet1968([&](ChartInput& in) { return cache.Convert(in, nullptr); });
+        const Converted fresh = Tet1968([&](ChartInput& in) { return ConvertSolarToLunarDetailed(in, nullptr, file); });
+        EXPECT_EQ(cached, fresh);
+        EXPECT_EQ(cached.lunarDay, step.lunarDay);
+        EXPECT_EQ(cached.loaded, step.loaded);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orvan

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Validates every JSON the programs write against its schema in schemas/: the goldens, and a
+few thousand outputs of each command for random inputs (bad lines among them): batch and
+batch --layers, convert and convert --batch, birth and birth --batch, people export, list,
+show, add, edit, remove and import, and the structured result of every MCP tool. The parts
+the MCP schemas copy from the command schemas are checked to be the same.
+  validate_outputs.py SCHEMA_DIR ORVAN_CLI SOURCE_DIR"""
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+import jsonschema
+
+schema_dir, cli, source_dir = sys.argv[1:4]
+data_dir = os.path.join(source_dir, "data")
+rng = random.Random(14)
+N = 2000
+
+schemas = {}
+for name in sorted(os.listdir(schema_dir)):
+    schema = json.load(open(os.path.join(schema_dir, name), encoding="utf-8"))
+    jsonschema.Draft7Validator.check_schema(schema)
+    assert schema.get("type") == "object", f"{name}: an MCP output schema is an object schema"
+    schemas[name.removesuffix(".schema.json")] = jsonschema.Draft7Validator(schema)
+
+counts, bad = {}, []
+
+
+def check(kind, text, where):
+    for line in text.splitlines():
+        if not line:
+            continue
+        counts[kind] = counts.get(kind, 0) + 1
+        errors = list(schemas[kind].iter_errors(json.loads(line)))
+        if errors:
+            bad.append(f"{kind} ({where}): {errors[0].message} at {list(errors[0].absolute_path)}: {line[:200]}")
+
+
+def run(args, stdin=""):
+    return subprocess.run([cli, *args], input=stdin, capture_output=True, text=True, encoding="utf-8").stdout
+
+
+def lines(objects):
+    return "".join((o if isinstance(o, str) else json.dumps(o, ensure_ascii=False)) + "\n" for o in objects)
+
+
+STEMS = ["Giap", "At", "Binh", "Dinh", "Mau", "Ky", "Canh", "Tan", "Nham", "Qui", "giap", "X"]
+BRANCHES = ["Ti", "Suu", "Dan", "Mao", "Thin", "Ty", "Ngo", "Mui", "Than", "Dau", "Tuat", "Hoi", "?"]
+HOURS = ["23:00 - 0:59 (Ti)", "01:00 - 02:59 (Suu)", "03:00 - 04:59 (Dan)", "05:00 - 06:59 (Mao)",
+         "07:00 - 08:59 (Thin)", "09:00 - 10:59 (Ty)", "11:00 - 12:59 (Ngo)", "13:00 - 14:59 (Mui)",
+         "15:00 - 16:59 (Than)", "17:00 - 18:59 (Dau)", "19:00 - 20:59 (Tuat)", "21:00 - 22:59 (Hoi)", "Ti"]
+PLACES = ["Ha Noi", "Sai Gon", "Hue", "Da Nang", "Can Tho", "Paris", "Vinh Linh", "Atlantis"]
+BAD_LINES = ["", "not json", "[1]", '{"yearStem":5}', '{"nope":"x"}', "{\"name\":\"\\u0000\"}", "\xff"]
+
+
+def lunar_line():
+    o = {}
+    for key, values in [("sex", ["Nam", "Nu", "x"]), ("lunarDay", [str(d) for d in range(0, 32)]),
+                        ("lunarMonth", [str(m) for m in range(0, 14)]), ("yearStem", STEMS),
+                        ("yearBranch", BRANCHES), ("hour", HOURS), ("name", ["Lan", "\"quoted\"\n", "Đức"])]:
+        if rng.random() < 0.85:
+            o[key] = rng.choice(values)
+    return o
+
+
+def moment(last_day=31):
+    o = {"date": f"{rng.randint(1890, 2060)}-{rng.randint(1, 12):02d}-{rng.randint(1, last_day):02d}",
+         "time": f"{rng.randint(0, 23):02d}:{rng.randint(0, 59):02d}", "place": rng.choice(PLACES)}
+    for key, values in [("hourBasis", ["standard", "clock", "solar"]), ("lateTi", ["next-day", "same-day"]),
+                        ("calendar", ["printed", "vn", "cn"]), ("leap", ["same", "split"])]:
+        if rng.random() < 0.3:
+            o[key] = rng.choice(values)
+    return o
+
+
+def maybe_bad(make):
+    return rng.choice(BAD_LINES) if rng.random() < 0.05 else make()
+
+
+# batch, with and without the layers, lunar lines and birth moments
+golden = os.path.join(source_dir, "tests", "golden")
+for name in ["batch_output", "batch_layers_output", "batch_carry_output", "batch_strict_output"]:
+    check("chart", open(os.path.join(golden, name + ".jsonl"), encoding="utf-8").read(), name)
+batch_in = lines(maybe_bad(lambda: moment() if rng.random() < 0.3 else lunar_line()) for _ in range(N))
+for args in [["batch"], ["batch", "--strict"], ["batch", "--layers", "--viewing-year", "2030"],
+             ["batch", "--layers", "--birth-year", "1990", "--brightness", "cn-5"]]:
+    check("chart", run([*args, "--data-dir", data_dir], batch_in), " ".join(args))
+
+# convert, one date and JSON Lines, with and without a calendar file
+for _ in range(50):
+    day, month, year = rng.randint(-3, 40), rng.randint(0, 14), rng.randint(-10, 3100)
+    check("convert", run(["convert", "--day", str(day), "--month", str(month), "--year", str(year), "--format", "json"]),
+          f"convert {day} {month} {year}")
+dates = lines(maybe_bad(lambda: {"solarDay": rng.randint(-3, 40), "solarMonth": rng.randint(0, 14),
+                                 "solarYear": rng.randint(-10, 3100)}) for _ in range(N))
+check("convert", run(["convert", "--batch"], dates), "convert --batch")
+check("convert", run(["convert", "--batch", "--data", "/nonexistent"], dates[:2000]), "convert --batch, no file")
+
+# birth, one moment and JSON Lines
+moments = lines(maybe_bad(moment) for _ in range(N))
+check("birth", run(["birth", "--batch", "--data-dir", data_dir], moments), "birth --batch")
+for o in [moment() for _ in range(20)]:
+    check("birth", run(["birth", "--format", "json", "--data-dir", data_dir, "--date", o["date"], "--time", o["time"],
+                        "--place", o["place"]]), "birth")
+
+# the people book
+with tempfile.TemporaryDirectory() as tmp:
+    db = ["--db", os.path.join(tmp, "people.sqlite")]
+    people = []
+    for i in range(N):
+        p = {"name": rng.choice(["Nguyễn Thị Lan", "Tran Van \"Binh\"", "Lê Hoa", "A"]) + str(i)}
+        p.update({k: v for k, v in lunar_line().items() if k != "name"} if rng.random() < 0.5 else moment(28))
+        p.pop("place", None) if rng.random() < 0.2 else None
+        if rng.random() < 0.3:
+            p["longitude"], p["latitude"] = round(rng.uniform(-180, 180), 4), round(rng.uniform(-90, 90), 4)
+        if rng.random() < 0.4:
+            p["tags"] = rng.sample(["family", "work", "bạn", "x y"], rng.randint(1, 3))
+        if rng.random() < 0.2:
+            p["notes"] = "line one\nline two"
+        people.append(p)
+    imported = subprocess.run([cli, "people", "import", *db, "--format", "json"], input=lines(people),
+                              capture_output=True, text=True, encoding="utf-8")
+    assert imported.returncode == 0, imported.stderr[:500]
+    check("people-import", imported.stdout, "people import")
+    check("person", run(["people", "export", *db]), "people export")
+    check("person", run(["people", "list", *db, "--format", "json"]), "people list")
+    for verb in [["show", "7"], ["edit", "8", "--notes", "x"], ["add", "--name", "Mới"], ["remove", "9"]]:
+        check("person", run(["people", *verb, *db, "--format", "json"]), "people " + verb[0])
+    mcp_db = db
+
+    # every MCP tool, its structured result against its output schema
+    session = [{"jsonrpc": "2.0", "id": 0, "method": "initialize", "params": {"protocolVersion": "2025-11-25"}}]
+    listed = json.loads(run(["mcp", *mcp_db, "--allow-writes", "--data-dir", data_dir],
+                            lines(session + [{"jsonrpc": "2.0", "id": 1, "method": "tools/list"}])).splitlines()[1])
+    output_schema = {t["name"]: t["outputSchema"]["$id"] for t in listed["result"]["tools"]}
+    by_id = {json.loads(open(os.path.join(schema_dir, f), encoding="utf-8").read())["$id"]: f.removesuffix(".schema.json")
+             for f in os.listdir(schema_dir)}
+
+    def tool_call():
+        name = rng.choice(list(output_schema))
+        if name == "cast_chart":
+            a = moment() if rng.random() < 0.4 else lunar_line()
+            if rng.random() < 0.6:
+                a.update({"layers": True, "viewingYear": rng.randint(1, 9999)})
+        elif name == "convert_date":
+            a = {"solarDay": rng.randint(1, 28), "solarMonth": rng.randint(1, 12), "solarYear": rng.randint(0, 2985)}
+            if rng.random() < 0.5:
+                a["place"] = rng.choice(PLACES)
+        elif name == "birth_moment":
+            a = moment()
+        elif name == "year_overview":
+            a = moment() if rng.random() < 0.5 else lunar_line()
+            a["fromYear"] = rng.randint(1, 9000)
+            a["toYear"] = a["fromYear"] + rng.randint(0, 119)
+        elif name == "find_people":
+            a = {"search": rng.choice(["lan", "thi", "", "zzz"]), "limit": rng.randint(1, 40)}
+        elif name == "get_person":
+            a = {"id": rng.randint(1, N + 5)}
+        else:
+            a = rng.choice(people)
+        return {"name": name, "arguments": a}
+
+    calls = [tool_call() for _ in range(2000)]
+    requests = session + [{"jsonrpc": "2.0", "id": i + 1, "method": "tools/call", "params": c} for i, c in enumerate(calls)]
+    replies = run(["mcp", *mcp_db, "--allow-writes", "--data-dir", data_dir], lines(requests)).splitlines()[1:]
+    assert len(replies) == len(calls), f"{len(replies)} replies to {len(calls)} calls"
+    answered = set()
+    for call, reply in zip(calls, replies):
+        result = json.loads(reply)["result"]
+        if not result.get("isError"):
+            answered.add(call["name"])
+            check(by_id[output_schema[call["name"]]], json.dumps(result["structuredContent"]), call["name"])
+    assert answered == set(output_schema), f"tools never answered: {set(output_schema) - answered}"
+
+# The MCP schemas copy parts of the command schemas; the copies must not drift.
+def load(name):
+    return json.load(open(os.path.join(schema_dir, name + ".schema.json"), encoding="utf-8"))
+chart, birth, person = load("chart"), load("birth"), load("person")
+year = load("mcp-year-overview")
+assert year["definitions"]["viewingYear"] == chart["definitions"]["layers"]["properties"]["viewingYear"]
+for key in ["ringPos", "ringPosOrNull", "stem", "branch", "key"]:
+    assert year["definitions"][key] == chart["definitions"][key], key
+moment_schema = load("mcp-birth-moment")
+assert {k: v for k, v in moment_schema["properties"].items() if k != "steps"} == birth["oneOf"][1]["properties"]
+assert moment_schema["definitions"] == birth["definitions"]
+found = load("mcp-people")
+assert found["definitions"]["person"]["properties"] == person["properties"]
+assert found["definitions"]["time"] == person["definitions"]["time"]
+
+for line in bad[:20]:
+    print(line)
+print(", ".join(f"{n} {k}" for k, n in sorted(counts.items())), f"objects; {len(bad)} invalid")
+sys.exit(1 if bad else 0)
