@@ -1,4 +1,4 @@
-// birth --batch on arbitrary input lines: one output line per non-empty input line, each a
+// birth --batch on arbitrary input lines: one output line per non-blank input line, each a
 // birth object or an error line, and the exit status 2 exactly when an error line came out.
 
 #include <sstream>
@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t expected = 0;
     std::istringstream lines(input);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) ++expected;
+        // Lines of blanks alone (space, tab, CR) are skipped, as in every JSON Lines command.
+        if (line.find_first_not_of(" \t\r") != std::string::npos) ++expected;
     }
     const std::string text = out.str();
     std::size_t written = 0, errors = 0;
