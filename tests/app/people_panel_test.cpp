@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "app/chart_dlg.h"
 #include "app/people_panel.h"
 #include "app/picture_name.h"
+#include "app/window_settings.h"
 #include "store/people_book.h"
 #include "tests/app/list_lines.h"
 
@@ -65,13 +68,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scratch.isValid());
         store.book = (scratch.path() + "/data/orvan/people.sqlite").toStdString();
-        store.settingsFile = scratch.path() + "/config/orvan/window.conf";
     }
 
     // A window as the program opens it, its message boxes answered and remembered.
     std::unique_ptr<CChartDlg> Open() {
         auto dlg = std::make_unique<CChartDlg>();
         dlg->SetMessageBox([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
+        dlg->SetCalendarFile(std::filesystem::path(ORVAN_SOURCE_DIR) / "data" / "date.dat");
         dlg->UseStore(store);
         return dlg;
     }
@@ -171,13 +174,15 @@ TEST_F(PeopleWindow, SaveAddsThenUpdates) {
     EXPECT_EQ(panel->StatusLine()->text(), "Added Nguyễn Thị Lan.");
     EXPECT_EQ(Listed(*dlg), QStringList{"Nguyễn Thị Lan"});
 
-    // Meanwhile another program gives her tags and a birth time and place.
+    // Meanwhile another program gives her tags, which the window has no control for; the
+    // birth time and place are typed in the window.
     Person elsewhere = people[0];
     elsewhere.tags = {"family"};
-    elsewhere.time = "05:30", elsewhere.place = "Ha Noi", elsewhere.longitude = 105.85;
     Saved(elsewhere);
 
     Type(*dlg, kIdLunarDay, "24");
+    Type(*dlg, kIdBirthTime, "05:30");
+    Type(*dlg, kIdPlace, "Ha Noi");
     panel->NotesField()->setPlainText("Asked about work.\nAnd about a move.");
     panel->SaveButton()->click();
     people = Everyone();
@@ -187,7 +192,7 @@ TEST_F(PeopleWindow, SaveAddsThenUpdates) {
     EXPECT_EQ(people[0].tags, std::vector<std::string>{"family"});
     EXPECT_EQ(people[0].time, "05:30");
     EXPECT_EQ(people[0].place, "Ha Noi");
-    EXPECT_EQ(people[0].longitude, 105.85);
+    EXPECT_EQ(people[0].hourBasis, "") << "the default option, as the command line keeps it";
     EXPECT_EQ(panel->StatusLine()->text(), "Saved Nguyễn Thị Lan.");
 
     Type(*dlg, kIdName, "Nguyễn Thị Lan Anh");
@@ -354,7 +359,7 @@ TEST_F(PeopleWindow, RestoredAfterRestart) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.how);
         store.book = (scratch.path() + "/" + c.how + "/people.sqlite").toStdString();
-        store.settingsFile = scratch.path() + "/" + c.how + "/window.conf";
+        OpenSettings()->clear();
         const Person lan = Saved(Lan());
         std::vector<QStringList> chart;
         {
