@@ -626,7 +626,7 @@ void CChartDlg::Chart() {
     ShowAll();
 }
 
-BirthTexts CChartDlg::BirthFieldTexts() const {
+BirthTexts CChartDlg::BirthFieldTexts(bool defaultsAsNoWord) const {
     BirthTexts texts;
     texts.time = ControlAs<QLineEdit>(kIdBirthTime)->text().trimmed().toStdString();
     texts.place = ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString();
@@ -636,7 +636,9 @@ BirthTexts CChartDlg::BirthFieldTexts() const {
     texts.zone = placeExact_.zone;
     std::string* words[] = {&texts.hourBasis, &texts.lateTi, &texts.calendar, &texts.leap};
     for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
-        if (const QAction* checked = birthOptions_[i]->checkedAction()) *words[i] = checked->data().toString().toStdString();
+        const QAction* checked = birthOptions_[i]->checkedAction();
+        if (checked == nullptr || (defaultsAsNoWord && checked == birthOptions_[i]->actions().front())) continue;
+        *words[i] = checked->data().toString().toStdString();
     }
     return texts;
 }

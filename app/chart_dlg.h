@@ -149,7 +149,7 @@ private:
     void ApplyWindowLanguage();
     std::optional<ReadFailure> ViewingYearProblem() const;
     int ViewingYear() const;
-    BirthTexts BirthFieldTexts() const;
+    BirthTexts BirthFieldTexts(bool defaultsAsNoWord = false) const;
     void ShowInputs(const WindowInput& in);  // WriteInputs, the birth moment kept
     bool LunarFieldsAre(const ChartInput& other) const;
 

@@ -1,7 +1,5 @@
 // The chart window's side of the people list and of the last input: the hooks between
 // CChartDlg and CPeoplePanel, and the entry that brings the window back as it was closed.
-#include <QAction>
-#include <QActionGroup>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -67,14 +65,7 @@ void CChartDlg::PlacePeoplePanel() {
 
 // A default option is kept as no word, as `orvan-cli people add` keeps it: the book then
 // follows the default rather than the word of the day it was saved.
-PersonInput CChartDlg::AsPersonInput(const ChartInput& chart) const {
-    BirthTexts birth = BirthFieldTexts();
-    std::string* words[] = {&birth.hourBasis, &birth.lateTi, &birth.calendar, &birth.leap};
-    for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
-        if (*words[i] == birthOptions_[i]->actions().front()->data().toString().toStdString()) words[i]->clear();
-    }
-    return {chart, birth};
-}
+PersonInput CChartDlg::AsPersonInput(const ChartInput& chart) const { return {chart, BirthFieldTexts(true)}; }
 
 std::optional<PersonInput> CChartDlg::ReadPersonInput() {
     if (const std::optional<ReadFailure> refused = RefusedField(controls_, input_, sheet_, display_)) {
