@@ -14,7 +14,7 @@ namespace orvan {
 
 namespace {
 
-constexpr int kPeopleWidth = 150;  // dialog units, beside the chart's 670
+constexpr int kPeopleWidth = 160;  // dialog units, beside the chart's 670: room for "Lưu thành người mới"
 
 // A date, a time and a place: cast as the one-step command does, else from the lunar fields.
 bool HasBirthMoment(const WindowInput& in) {
