@@ -29,6 +29,7 @@
 #include "app/about_dlg.h"
 #include "app/layers_panel.h"
 #include "app/palace_list.h"
+#include "app/people_panel.h"
 #include "app/window_settings.h"
 #include "app/chart_app.h"
 #include "app/chart_picture.h"
@@ -187,7 +188,9 @@ void CChartDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CChartDlg::done(int result) {
-    if (!isMaximized() && !isMinimized()) SaveWindowSize(size());
+    // The chart's part: the side panel, if any, adds its width again at the next start.
+    const int side = sidePanel_ != nullptr ? sidePanel_->width() : 0;
+    if (!isMaximized() && !isMinimized()) SaveWindowSize(size() - QSize(side, 0));
     KeepLastInput();
     QDialog::done(result);
 }
@@ -381,6 +384,8 @@ void CChartDlg::ConnectBirthFields() {
     auto* place = ControlAs<QLineEdit>(kIdPlace);
     place->setCompleter(placeCompleter_);
     connect(place, &QLineEdit::textEdited, this, &CChartDlg::UpdatePlaceCompletion);
+    // Coordinates and zone that came with a person belong to the place as it was.
+    connect(place, &QLineEdit::textEdited, this, [this] { placeExact_ = {}; });
     // A typed offset is the user's until cleared; any other change of the moment lets the
     // database fill it again.
     connect(ControlAs<QLineEdit>(kIdUtcOffset), &QLineEdit::textEdited, this,
@@ -616,18 +621,24 @@ void CChartDlg::Chart() {
         return;
     }
     chartedInput_ = input_;
+    chartedBirth_ = birth_ ? birthTexts_ : BirthTexts{};
     ReadChartLayers();
     ShowAll();
 }
 
-BirthTexts CChartDlg::BirthFieldTexts() const {
+BirthTexts CChartDlg::BirthFieldTexts(bool defaultsAsNoWord) const {
     BirthTexts texts;
     texts.time = ControlAs<QLineEdit>(kIdBirthTime)->text().trimmed().toStdString();
     texts.place = ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString();
     if (offsetTyped_) texts.utcOffset = ControlAs<QLineEdit>(kIdUtcOffset)->text().trimmed().toStdString();
+    texts.longitude = placeExact_.longitude;
+    texts.latitude = placeExact_.latitude;
+    texts.zone = placeExact_.zone;
     std::string* words[] = {&texts.hourBasis, &texts.lateTi, &texts.calendar, &texts.leap};
     for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
-        if (const QAction* checked = birthOptions_[i]->checkedAction()) *words[i] = checked->data().toString().toStdString();
+        const QAction* checked = birthOptions_[i]->checkedAction();
+        if (checked == nullptr || (defaultsAsNoWord && checked == birthOptions_[i]->actions().front())) continue;
+        *words[i] = checked->data().toString().toStdString();
     }
     return texts;
 }
@@ -663,6 +674,7 @@ void CChartDlg::OnOneStep() {
     if (!offsetTyped_)
         ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(UtcOffsetText(birth.clockOffsetMinutes)));
     birth_ = std::move(birth);
+    birthTexts_ = texts;
     Chart();
 }
 
@@ -700,6 +712,11 @@ WindowInput CChartDlg::ReadInputs() const {
 }
 
 void CChartDlg::WriteInputs(const WindowInput& in) {
+    ShowInputs(in);
+    birth_.reset();
+}
+
+void CChartDlg::ShowInputs(const WindowInput& in) {
     input_ = in.chart;
     UpdateData(false);
     ControlAs<QLineEdit>(kIdBirthTime)->setText(QString::fromStdString(in.birth.time));
@@ -717,7 +734,10 @@ void CChartDlg::WriteInputs(const WindowInput& in) {
         }
     }
     if (!in.viewingYear.isEmpty()) ControlAs<QLineEdit>(kIdViewingYear)->setText(in.viewingYear);
-    birth_.reset();
+    placeExact_ = {};
+    placeExact_.longitude = in.birth.longitude;
+    placeExact_.latitude = in.birth.latitude;
+    placeExact_.zone = in.birth.zone;
 }
 
 void CChartDlg::OnConvert() {
@@ -747,6 +767,7 @@ void CChartDlg::OnVietnameseLetters(bool on) {
     ShowSheet(controls_, sheet_, display_);
     ShowLayers();
     ShowCentre();
+    if (peoplePanel_ != nullptr) peoplePanel_->ApplyLanguage();
 }
 
 bool CChartDlg::SavePng(const QString& file, QString* error) const {

@@ -40,7 +40,9 @@ class CPeoplePanel;
 // and writing them back gives the same window.
 struct WindowInput {
     ChartInput chart;
-    BirthTexts birth;    // time, place, utcOffset and the four option words; date unused
+    // Time, place, utcOffset and the four option words; longitude, latitude and zone as a
+    // person's place came with them (no controls; retyping the place drops them); date unused.
+    BirthTexts birth;
     QString viewingYear;
 };
 
@@ -81,7 +83,8 @@ public:
     bool SavePdf(const QString& file, QString* error = nullptr) const;
     bool Print(QPrinter& printer) const;
 
-    // All the input fields at once, as they stand (for saving them), and back.
+    // All the input fields at once, as they stand (for saving them), and back; writing them
+    // forgets the birth moment of the chart shown until the next chart.
     WindowInput ReadInputs() const;
     void WriteInputs(const WindowInput& in);
 
@@ -146,7 +149,8 @@ private:
     void ApplyWindowLanguage();
     std::optional<ReadFailure> ViewingYearProblem() const;
     int ViewingYear() const;
-    BirthTexts BirthFieldTexts() const;
+    BirthTexts BirthFieldTexts(bool defaultsAsNoWord = false) const;
+    void ShowInputs(const WindowInput& in);  // WriteInputs, the birth moment kept
     bool LunarFieldsAre(const ChartInput& other) const;
 
     // People and the last input (chart_dlg_people.cpp).
@@ -155,8 +159,10 @@ private:
     PersonInput AsPersonInput(const ChartInput& chart) const;  // with the birth-moment texts
     std::optional<PersonInput> ReadPersonInput();  // as the chart command reads; nothing when refused
     void OpenPerson(const PersonInput& person);     // shows and casts
+    void CastInputs(const WindowInput& in);  // shows them and casts as the user would
     void KeepLastInput();
     void RestoreLastInput();
+    void ShowDatabaseOffset();
 
     DialogBaseUnits units_;
     ControlMap controls_;
@@ -168,6 +174,9 @@ private:
     std::filesystem::path calendarFile_ = kCalendarFileName;
     BirthStep birthStep_;
     std::optional<BirthResult> birth_;  // the moment the lunar fields came from, if they did
+    BirthTexts birthTexts_;             // what birth_ was resolved from
+    BirthTexts chartedBirth_;           // what the chart shown was; empty when cast from the lunar fields
+    BirthTexts placeExact_;             // longitude, latitude and zone that came with a person's place
     ChartInput birthInput_;             // those lunar fields, to tell when they are retyped
     bool offsetTyped_ = false;          // the UTC offset is the user's, not the database's
     QMenu* contextMenu_ = nullptr;
@@ -191,7 +200,8 @@ private:
     QAction* aboutAction_ = nullptr;
     QAction* lettersAction_ = nullptr;
     CPeoplePanel* peoplePanel_ = nullptr;
-    QSettings* settings_ = nullptr;  // the last input; null: nothing kept
+    QSettings* settings_ = nullptr;  // the window's settings, where the last input is kept; null: nothing kept
+    QString oldSettingsFile_;
 };
 
 }  // namespace orvan

@@ -32,20 +32,13 @@ bool IsDateStart(const QString& text) {
     return kDate.match(text).hasMatch();
 }
 
-// "Nguyễn Thị Lan  1990-05-17", or with the lunar year when there is no solar date.
-QString ItemText(const Person& p) {
-    const std::string birth = !p.date.empty() ? p.date : p.yearStem + " " + p.yearBranch;
-    return Text(p.name) + QStringLiteral("  ") + Text(birth).trimmed();
-}
-
 }  // namespace
 
 CPeoplePanel::CPeoplePanel(std::unique_ptr<store::PeopleBook> book, Hooks hooks, QWidget* parent)
     : QWidget(parent), book_(std::move(book)), hooks_(std::move(hooks)) {
     CreateControls();
-    ShowCurrent(nullptr);
     book_->ChangedElsewhere();  // starts the count from now
-    Refresh();
+    ApplyLanguage();            // the texts, and the list
     poll_ = new QTimer(this);
     connect(poll_, &QTimer::timeout, this, &CPeoplePanel::CheckForChanges);
     poll_->start(kPollMs);
@@ -53,12 +46,40 @@ CPeoplePanel::CPeoplePanel(std::unique_ptr<store::PeopleBook> book, Hooks hooks,
 
 CPeoplePanel::~CPeoplePanel() = default;
 
+QString CPeoplePanel::Tr(std::string_view shown) const {
+    return hooks_.text ? hooks_.text(shown) : QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+// "Nguyễn Thị Lan  1990-05-17", or with the lunar year when there is no solar date.
+QString CPeoplePanel::ItemText(const Person& p) const {
+    QString birth = Text(p.date);
+    if (birth.isEmpty()) {
+        auto name = [this](const std::string& text) { return hooks_.chartText ? hooks_.chartText(text) : Text(text); };
+        birth = name(p.yearStem) + QStringLiteral(" ") + name(p.yearBranch);
+    }
+    return Text(p.name) + QStringLiteral("  ") + birth.trimmed();
+}
+
+void CPeoplePanel::ApplyLanguage() {
+    title_->setText(Tr("People"));
+    search_->setPlaceholderText(Tr("Search: name or 1990-05-17"));
+    openButton_->setText(Tr("&Open"));
+    deleteButton_->setText(Tr("&Delete"));
+    saveButton_->setText(Tr("&Save"));
+    saveAsNewButton_->setText(Tr("Save as &new"));
+    undoButton_->setText(Tr("&Undo"));
+    notes_->setPlaceholderText(Tr("Notes about this person"));
+    current_->setText(currentId_ != 0 ? Tr("Notes on %1:").arg(currentName_) : Tr("Notes (not saved in the book yet):"));
+    ShowStatus();
+    Refresh();
+}
+
 void CPeoplePanel::CreateControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(new QLabel(QStringLiteral("People"), this));
+    title_ = new QLabel(this);
+    layout->addWidget(title_);
     search_ = new QLineEdit(this);
-    search_->setPlaceholderText(QStringLiteral("Search: name or 1990-05-17"));
     search_->setClearButtonEnabled(true);
     search_->installEventFilter(this);
     connect(search_, &QLineEdit::textChanged, this, &CPeoplePanel::Refresh);
@@ -70,24 +91,24 @@ void CPeoplePanel::CreateControls() {
     layout->addWidget(list_, 3);
 
     auto* buttons = new QGridLayout;
-    auto button = [this, buttons](const char* text, int row, int column, void (CPeoplePanel::*slot)()) {
-        auto* b = new QPushButton(QString::fromLatin1(text), this);
+    auto button = [this, buttons](int row, int column, void (CPeoplePanel::*slot)()) {
+        auto* b = new QPushButton(this);
         b->setAutoDefault(false);  // Enter stays the chart command
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b, row, column);
         return b;
     };
-    openButton_ = button("&Open", 0, 0, &CPeoplePanel::OnOpen);
-    deleteButton_ = button("&Delete", 0, 1, &CPeoplePanel::OnDelete);
-    saveButton_ = button("&Save", 1, 0, &CPeoplePanel::OnSave);
-    saveAsNewButton_ = button("Save as &new", 1, 1, &CPeoplePanel::OnSaveAsNew);
+    openButton_ = button(0, 0, &CPeoplePanel::OnOpen);
+    deleteButton_ = button(0, 1, &CPeoplePanel::OnDelete);
+    saveButton_ = button(1, 0, &CPeoplePanel::OnSave);
+    saveAsNewButton_ = button(1, 1, &CPeoplePanel::OnSaveAsNew);
     layout->addLayout(buttons);
 
     auto* statusRow = new QHBoxLayout;
     status_ = new QLabel(this);
     status_->setWordWrap(true);
     statusRow->addWidget(status_, 1);
-    undoButton_ = new QPushButton(QStringLiteral("&Undo"), this);
+    undoButton_ = new QPushButton(this);
     undoButton_->setAutoDefault(false);
     undoButton_->hide();
     connect(undoButton_, &QPushButton::clicked, this, &CPeoplePanel::OnUndo);
@@ -98,7 +119,6 @@ void CPeoplePanel::CreateControls() {
     current_->setWordWrap(true);
     layout->addWidget(current_);
     notes_ = new QPlainTextEdit(this);
-    notes_->setPlaceholderText(QStringLiteral("Notes about this person"));
     notes_->setTabChangesFocus(true);
     layout->addWidget(notes_, 2);
 }
@@ -115,13 +135,20 @@ void CPeoplePanel::SetCurrent(PersonId id, const QString& notes) {
 
 void CPeoplePanel::ShowCurrent(const Person* person) {
     currentId_ = person != nullptr ? person->id : 0;
-    current_->setText(person != nullptr ? QStringLiteral("Notes on %1:").arg(Text(person->name))
-                                        : QStringLiteral("Notes (not saved in the book yet):"));
+    currentName_ = person != nullptr ? Text(person->name) : QString();
+    current_->setText(currentId_ != 0 ? Tr("Notes on %1:").arg(currentName_) : Tr("Notes (not saved in the book yet):"));
 }
 
-void CPeoplePanel::SetStatus(const QString& text, bool undo) {
-    status_->setText(text);
+void CPeoplePanel::SetStatus(const std::string& text, const QString& arg, bool undo) {
+    statusText_ = text;
+    statusArg_ = arg;
+    ShowStatus();
     undoButton_->setVisible(undo);
+}
+
+void CPeoplePanel::ShowStatus() {
+    const QString text = Tr(statusText_);
+    status_->setText(text.contains(QLatin1String("%1")) ? text.arg(statusArg_) : text);
 }
 
 void CPeoplePanel::Message(const std::string& text) {
@@ -149,7 +176,7 @@ void CPeoplePanel::Refresh() {
     query.limit = kListLimit;
     std::vector<Person> people;
     if (const BookStatus status = book_->List(query, people); !status.ok()) {
-        SetStatus(Text(status.message));
+        SetStatus(status.message);
         return;
     }
     const PersonId selected = SelectedId();
@@ -165,11 +192,11 @@ void CPeoplePanel::CheckForChanges() {
     if (book_->ChangedElsewhere()) Refresh();
 }
 
-PersonId CPeoplePanel::Picked(const QString& command, bool firstFound) {
+PersonId CPeoplePanel::Picked(const std::string& hint, bool firstFound) {
     PersonId id = SelectedId();
     if (id == 0 && firstFound && !search_->text().trimmed().isEmpty() && list_->count() > 0)
         id = list_->item(0)->data(Qt::UserRole).toLongLong();
-    if (id == 0) SetStatus(QStringLiteral("Pick a person in the list to %1.").arg(command));
+    if (id == 0) SetStatus(hint);
     return id;
 }
 
@@ -181,14 +208,14 @@ bool CPeoplePanel::Failed(const BookStatus& status) {
 }
 
 void CPeoplePanel::OnOpen() {
-    const PersonId id = Picked(QStringLiteral("open"), true);
+    const PersonId id = Picked("Pick a person in the list to open.", true);
     Person person;
     if (id == 0 || Failed(book_->Get(id, person))) return;
     // Current before the chart is cast, so the window keeps the right person as its last input.
     ShowCurrent(&person);
     notes_->setPlainText(Text(person.notes));
-    SetStatus(QString());
-    if (const BookStatus marked = book_->MarkOpened(id); !marked.ok()) SetStatus(Text(marked.message));
+    SetStatus({});
+    if (const BookStatus marked = book_->MarkOpened(id); !marked.ok()) SetStatus(marked.message);
     Refresh();
     Select(id);
     if (hooks_.open) hooks_.open(InputOf(person));
@@ -214,18 +241,18 @@ void CPeoplePanel::Save(bool asNew) {
     const bool added = person.id == 0;
     if (Failed(book_->Save(person))) return;
     ShowCurrent(&person);
-    SetStatus((added ? QStringLiteral("Added %1.") : QStringLiteral("Saved %1.")).arg(Text(person.name)));
+    SetStatus(added ? "Added %1." : "Saved %1.", Text(person.name));
     Refresh();
     Select(person.id);
 }
 
 void CPeoplePanel::OnDelete() {
-    const PersonId id = Picked(QStringLiteral("delete"), false);
+    const PersonId id = Picked("Pick a person in the list to delete.", false);
     Person removed;
     if (id == 0 || Failed(book_->Remove(id, removed))) return;
     removedWasCurrent_ = id == currentId_;
     if (removedWasCurrent_) ShowCurrent(nullptr);  // the inputs and notes stay, as unsaved ones
-    SetStatus(QStringLiteral("Deleted %1.").arg(Text(removed.name)), true);
+    SetStatus("Deleted %1.", Text(removed.name), true);
     removed_ = std::move(removed);
     Refresh();
 }
@@ -235,7 +262,7 @@ void CPeoplePanel::OnUndo() {
     if (Failed(book_->Restore(*removed_))) return;
     // It becomes current again only if nothing else did meanwhile.
     if (removedWasCurrent_ && currentId_ == 0) ShowCurrent(&*removed_);
-    SetStatus(QStringLiteral("%1 is back.").arg(Text(removed_->name)));
+    SetStatus("%1 is back.", Text(removed_->name));
     const PersonId id = removed_->id;
     removed_.reset();
     Refresh();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/person_input.h"
 #include "store/people_book.h"
@@ -32,6 +34,10 @@ public:
         // Shows the inputs in the window and casts their chart.
         std::function<void(const PersonInput&)> open;
         std::function<void(const QString&)> message;
+        // The panel's own texts, and the stem and branch names of a person without a solar
+        // date, in the language of the window's view; as they are without them.
+        std::function<QString(std::string_view)> text;
+        std::function<QString(std::string_view)> chartText;
     };
 
     // At most this many people are listed; a search finds the others.
@@ -45,6 +51,8 @@ public:
     QString Notes() const;
     // As the window restores its last input: a person no longer in the book leaves none.
     void SetCurrent(store::PersonId id, const QString& notes);
+    // Every text again through the hooks, as the window's view changed.
+    void ApplyLanguage();
 
     store::PeopleBook& Book() const { return *book_; }
     QLineEdit* SearchField() const { return search_; }
@@ -74,11 +82,15 @@ private:
     void CreateControls();
     void Save(bool asNew);
     void ShowCurrent(const store::Person* person);  // nullptr: no current person
-    void SetStatus(const QString& text, bool undo = false);
+    QString Tr(std::string_view shown) const;
+    QString ItemText(const store::Person& person) const;
+    // `text` through the text hook, "%1" replaced by `arg`.
+    void SetStatus(const std::string& text, const QString& arg = {}, bool undo = false);
+    void ShowStatus();
     void Select(store::PersonId id);
     store::PersonId SelectedId() const;
     // The selected person (or, with `firstFound`, the first a search found), else 0 with a hint.
-    store::PersonId Picked(const QString& command, bool firstFound);
+    store::PersonId Picked(const std::string& hint, bool firstFound);
     // Reports a refused change and shows the list as the book now is; true when refused.
     bool Failed(const store::BookStatus& status);
     void Message(const std::string& text);
@@ -88,7 +100,11 @@ private:
     store::PersonId currentId_ = 0;
     std::optional<store::Person> removed_;  // the last deleted person, for Undo
     bool removedWasCurrent_ = false;
+    QString currentName_;     // of the current person, for the notes' label
+    std::string statusText_;  // the status line as the text hook takes it, with its argument
+    QString statusArg_;
 
+    QLabel* title_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListWidget* list_ = nullptr;
     QPushButton* openButton_ = nullptr;

@@ -50,7 +50,7 @@ std::optional<Person> ReadPerson(QSettings& settings, const char* group) {
 
 WindowStore DefaultWindowStore() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return {store::DefaultBookPath(), config.isEmpty() ? QString() : config + QStringLiteral("/orvan/window.conf")};
+    return {store::DefaultBookPath(), true, config.isEmpty() ? QString() : config + QStringLiteral("/orvan/window.conf")};
 }
 
 void WriteLastInput(QSettings& settings, const LastInput& last) {

@@ -1,7 +1,8 @@
 #pragma once
-// What the window keeps between runs and where: the people book, and a small settings file
-// with the last input (what was typed, which person it is, the notes) and the input of the
-// last chart, so that a closed window, Esc included, loses nothing.
+// What the window keeps between runs and where: the people book, and the last input (what
+// was typed, which person it is, the notes) with the input of the last chart, so that a
+// closed window, Esc included, loses nothing. The last input goes into the window's own
+// settings (OpenSettings), beside its size and view.
 
 #include <QString>
 
@@ -16,10 +17,13 @@ namespace orvan {
 
 struct WindowStore {
     std::filesystem::path book;  // the people book; empty: no people list
-    QString settingsFile;        // the last input; empty: nothing kept
+    bool keepLastInput = true;   // in OpenSettings(), group kLastInputGroup; false: nothing kept
+    QString oldSettingsFile;     // where earlier versions kept it, read while the settings hold none
 };
 
-// The user's book (store::DefaultBookPath) and $XDG_CONFIG_HOME/orvan/window.conf.
+inline constexpr const char* kLastInputGroup = "lastInput";
+
+// The user's book (store::DefaultBookPath); the old place, $XDG_CONFIG_HOME/orvan/window.conf.
 WindowStore DefaultWindowStore();
 
 struct LastInput {
@@ -27,9 +31,10 @@ struct LastInput {
     std::optional<store::Person> charted;   // what the last chart was cast from
 };
 
-// Written through a temporary file, so a crash leaves the previous entry.
+// In the settings' current group. Written through a temporary file, so a crash leaves the
+// previous entry.
 void WriteLastInput(QSettings& settings, const LastInput& last);
-// Nothing when no entry was written yet.
+// From the settings' current group; nothing when no entry was written yet.
 std::optional<LastInput> ReadLastInput(QSettings& settings);
 
 }  // namespace orvan

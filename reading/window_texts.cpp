@@ -6,7 +6,7 @@ namespace orvan::reading {
 namespace {
 
 // clang-format off
-constexpr std::array<WindowTextRow, 84> kWindowTexts{{
+constexpr std::array<WindowTextRow, 101> kWindowTexts{{
     // shown                                  Vietnamese
     // labels, buttons and group boxes of the chart window
     {"La^'y So^'",                            "Lấy số"},
@@ -100,6 +100,24 @@ constexpr std::array<WindowTextRow, 84> kWindowTexts{{
     {"Birth time \"%1\": not a clock time such as 07:30.", "Giờ sinh \"%1\": không phải giờ đồng hồ như 07:30."},
     {"Type the place of birth, such as Ha Noi.", "Xin nhập nơi sinh, ví dụ Hà Nội."},
     {"UTC offset \"%1\": not an offset such as +07:00.", "Độ lệch UTC \"%1\": không phải dạng như +07:00."},
+    // the people list beside the chart
+    {"People",                                "Danh sách người"},
+    {"Search: name or 1990-05-17",            "Tìm: họ tên hoặc 1990-05-17"},
+    {"&Open",                                 "&Mở"},
+    {"&Delete",                               "&Xóa"},
+    {"&Save",                                 "&Lưu"},
+    {"Save as &new",                          "Lưu &thành người mới"},
+    {"&Undo",                                 "&Hoàn tác"},
+    {"Notes about this person",               "Ghi chú về người này"},
+    {"Notes on %1:",                          "Ghi chú về %1:"},
+    {"Notes (not saved in the book yet):",    "Ghi chú (chưa lưu vào sổ):"},
+    {"Pick a person in the list to open.",    "Hãy chọn một người trong danh sách để mở."},
+    {"Pick a person in the list to delete.",  "Hãy chọn một người trong danh sách để xóa."},
+    {"Added %1.",                             "Đã thêm %1."},
+    {"Saved %1.",                             "Đã lưu %1."},
+    {"Deleted %1.",                           "Đã xóa %1."},
+    {"%1 is back.",                           "Đã khôi phục %1."},
+    {"The window works on without the people list.", "Cửa sổ vẫn làm việc tiếp, không có danh sách người."},
     // window caption and suggested file names
     {"Orvan 1.0",                             "Orvan 1.0"},
     {"chart.png",                             "la-so.png"},

@@ -1,7 +1,9 @@
 // The people list beside the chart as a user drives it: save, open, search, delete and
 // undo; the window coming back as it was closed; the default name of a saved picture.
 // Every test has its own book and settings file in a scratch folder.
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -9,8 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +31,7 @@
 #include "app/chart_dlg.h"
 #include "app/people_panel.h"
 #include "app/picture_name.h"
+#include "app/window_settings.h"
 #include "store/people_book.h"
 #include "tests/app/list_lines.h"
 
@@ -65,13 +72,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scratch.isValid());
         store.book = (scratch.path() + "/data/orvan/people.sqlite").toStdString();
-        store.settingsFile = scratch.path() + "/config/orvan/window.conf";
     }
 
     // A window as the program opens it, its message boxes answered and remembered.
     std::unique_ptr<CChartDlg> Open() {
         auto dlg = std::make_unique<CChartDlg>();
         dlg->SetMessageBox([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
+        dlg->SetCalendarFile(std::filesystem::path(ORVAN_SOURCE_DIR) / "data" / "date.dat");
         dlg->UseStore(store);
         return dlg;
     }
@@ -114,6 +121,30 @@ protected:
         for (int id : kPalaceLists) shown.push_back(apptest::ListLines(dlg, id));
         for (int id : kCentreFields) shown.push_back({TextOf(dlg, id)});
         return shown;
+    }
+    // All the chart shows: the sheet's lines, the layers' lines and the centre's texts.
+    static std::vector<QStringList> WholeChart(const CChartDlg& dlg) {
+        std::vector<QStringList> shown = ChartShown(dlg);
+        for (int id : kPalaceLists) shown.push_back(apptest::LayerLines(dlg, id));
+        shown.push_back({dlg.ControlAs<QPlainTextEdit>(kIdCentreText)->toPlainText()});
+        return shown;
+    }
+    // The solar date, clock time and place typed, then the one-step command.
+    static void CastMoment(const CChartDlg& dlg, const char* day, const char* month, const char* year, const char* time,
+                           const char* place) {
+        Type(dlg, kIdSolarDay, day);
+        Type(dlg, kIdSolarMonth, month);
+        Type(dlg, kIdSolarYear, year);
+        Type(dlg, kIdBirthTime, time);
+        Type(dlg, kIdPlace, QString::fromUtf8(place));
+        dlg.ControlAs<QPushButton>(kIdOneStep)->click();
+    }
+    static void PickOption(const CChartDlg& dlg, const char* word) {
+        for (QAction* sub : dlg.BirthOptionsMenu()->actions()) {
+            for (QAction* item : sub->menu()->actions()) {
+                if (item->data().toString() == word) item->trigger();
+            }
+        }
     }
     static QStringList Listed(const CChartDlg& dlg) {
         QStringList names;
@@ -171,13 +202,15 @@ TEST_F(PeopleWindow, SaveAddsThenUpdates) {
     EXPECT_EQ(panel->StatusLine()->text(), "Added Nguyễn Thị Lan.");
     EXPECT_EQ(Listed(*dlg), QStringList{"Nguyễn Thị Lan"});
 
-    // Meanwhile another program gives her tags and a birth time and place.
+    // Meanwhile another program gives her tags, which the window has no control for; the
+    // birth time and place are typed in the window.
     Person elsewhere = people[0];
     elsewhere.tags = {"family"};
-    elsewhere.time = "05:30", elsewhere.place = "Ha Noi", elsewhere.longitude = 105.85;
     Saved(elsewhere);
 
     Type(*dlg, kIdLunarDay, "24");
+    Type(*dlg, kIdBirthTime, "05:30");
+    Type(*dlg, kIdPlace, "Ha Noi");
     panel->NotesField()->setPlainText("Asked about work.\nAnd about a move.");
     panel->SaveButton()->click();
     people = Everyone();
@@ -187,7 +220,7 @@ TEST_F(PeopleWindow, SaveAddsThenUpdates) {
     EXPECT_EQ(people[0].tags, std::vector<std::string>{"family"});
     EXPECT_EQ(people[0].time, "05:30");
     EXPECT_EQ(people[0].place, "Ha Noi");
-    EXPECT_EQ(people[0].longitude, 105.85);
+    EXPECT_EQ(people[0].hourBasis, "") << "the default option, as the command line keeps it";
     EXPECT_EQ(panel->StatusLine()->text(), "Saved Nguyễn Thị Lan.");
 
     Type(*dlg, kIdName, "Nguyễn Thị Lan Anh");
@@ -354,7 +387,7 @@ TEST_F(PeopleWindow, RestoredAfterRestart) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.how);
         store.book = (scratch.path() + "/" + c.how + "/people.sqlite").toStdString();
-        store.settingsFile = scratch.path() + "/" + c.how + "/window.conf";
+        OpenSettings()->clear();
         const Person lan = Saved(Lan());
         std::vector<QStringList> chart;
         {
@@ -485,6 +518,227 @@ TEST_F(PeopleWindow, Screenshot) {
     dlg->PeoplePanel()->OpenButton()->click();
     QDir().mkpath("screenshots");
     EXPECT_TRUE(dlg->grab().save("screenshots/people_window.png"));
+}
+
+// A chart cast from a birth moment is saved with that moment and its options, and opens
+// again through the moment: the same lunar fields, chart, layers and centre.
+TEST_F(PeopleWindow, BirthMomentPersonSavedAndReopened) {
+    std::vector<QStringList> chart;
+    {
+        const auto first = Open();
+        Type(*first, kIdName, "Lê Thị Thu");
+        Type(*first, kIdSex, "Nu");
+        PickOption(*first, "clock");
+        CastMoment(*first, "12", "3", "1970", "07:30", "Saigon");
+        ASSERT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(TextOf(*first, kIdHour), "07:00 - 08:59 (Thin)") << "on the clock";
+        chart = WholeChart(*first);
+        first->PeoplePanel()->SaveButton()->click();
+    }
+    std::vector<Person> people = Everyone();
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0].date, "1970-03-12");
+    EXPECT_EQ(people[0].time, "07:30");
+    EXPECT_EQ(people[0].place, "Saigon");
+    EXPECT_EQ(people[0].hourBasis, "clock");
+    EXPECT_EQ(people[0].utcOffset, "") << "the database's offset, not typed";
+    EXPECT_EQ(people[0].hour, "07:00 - 08:59 (Thin)");
+
+    OpenSettings()->clear();  // a window that has not kept this chart
+    const auto second = Open();
+    EXPECT_EQ(TextOf(*second, kIdBirthTime), "");
+    Pick(*second, people[0].name);
+    second->PeoplePanel()->OpenButton()->click();
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    ASSERT_TRUE(second->Birth().has_value()) << "cast through the birth moment";
+    EXPECT_EQ(TextOf(*second, kIdBirthTime), "07:30");
+    EXPECT_EQ(TextOf(*second, kIdPlace), "Saigon");
+    EXPECT_EQ(TextOf(*second, kIdUtcOffset), "+08:00");
+    EXPECT_EQ(second->ReadInputs().birth.hourBasis, "clock");
+    EXPECT_EQ(WholeChart(*second), chart);
+}
+
+// A person added with only a birth moment and the place's coordinates and zone (as
+// `orvan-cli people add --date --time --place` keeps them) opens and casts; a save keeps
+// the coordinates and adds the lunar data.
+TEST_F(PeopleWindow, PersonWithOnlyABirthMomentOpens) {
+    Person thu;
+    thu.name = "Lê Văn Thu", thu.sex = "Nam", thu.date = "1970-03-12", thu.time = "07:30", thu.place = "Sai Gon";
+    thu.longitude = 106.7, thu.latitude = 10.78, thu.zone = "Asia/Ho_Chi_Minh";
+    thu = Saved(thu);
+    const auto dlg = Open();
+    Pick(*dlg, thu.name);
+    dlg->PeoplePanel()->OpenButton()->click();
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(TextOf(*dlg, kIdYearStem), "Canh");
+    EXPECT_EQ(TextOf(*dlg, kIdYearBranch), "Tuat");
+    EXPECT_EQ(TextOf(*dlg, kIdHour), "05:00 - 06:59 (Mao)") << "06:30 on standard time";
+    EXPECT_FALSE(dlg->Sheet().yinYangLabel.empty()) << "charted";
+
+    dlg->PeoplePanel()->SaveButton()->click();
+    Person back;
+    ASSERT_TRUE(Book()->Get(thu.id, back).ok());
+    EXPECT_EQ(back.longitude, 106.7);
+    EXPECT_EQ(back.latitude, 10.78);
+    EXPECT_EQ(back.zone, "Asia/Ho_Chi_Minh");
+    EXPECT_EQ(back.yearStem, "Canh");
+    EXPECT_EQ(back.hour, "05:00 - 06:59 (Mao)");
+    EXPECT_FALSE(back.lunarDay.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+// A chart cast from a birth moment comes back after Esc as it was: through the moment,
+// with the clocks' offset from the database or as typed.
+TEST_F(PeopleWindow, RestartRestoresABirthMomentChart) {
+    struct Case { const char* typedOffset; const char* shown; const char* hour; };
+    const Case kCases[] = {
+        {"", "+08:00", "05:00 - 06:59 (Mao)"},
+        {"+09:00", "+09:00", "05:00 - 06:59 (Mao)"},
+        {"+07:00", "+07:00", "07:00 - 08:59 (Thin)"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.typedOffset);
+        OpenSettings()->clear();
+        std::vector<QStringList> chart;
+        {
+            const auto first = Open();
+            first->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(first.get()));
+            QTest::keyClicks(first->ControlAs<QLineEdit>(kIdUtcOffset), c.typedOffset);
+            CastMoment(*first, "12", "3", "1970", "07:30", "Saigon");
+            ASSERT_TRUE(messages.empty()) << messages.front();
+            EXPECT_EQ(TextOf(*first, kIdHour), c.hour);
+            chart = WholeChart(*first);
+            QTimer::singleShot(0, first.get(), [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+            first->exec();
+        }
+        const auto second = Open();
+        ASSERT_TRUE(messages.empty()) << messages.front();
+        ASSERT_TRUE(second->Birth().has_value());
+        EXPECT_EQ(WholeChart(*second), chart);
+        EXPECT_EQ(TextOf(*second, kIdBirthTime), "07:30");
+        EXPECT_EQ(TextOf(*second, kIdPlace), "Saigon");
+        EXPECT_EQ(TextOf(*second, kIdUtcOffset), c.shown);
+        EXPECT_EQ(second->ReadInputs().birth.utcOffset, c.typedOffset) << "typed stays typed";
+    }
+}
+
+// The last input kept by earlier versions in a file of its own is still read.
+TEST_F(PeopleWindow, OldLastInputFileIsRead) {
+    store.oldSettingsFile = scratch.path() + "/config/orvan/window.conf";
+    {
+        QSettings old(store.oldSettingsFile, QSettings::IniFormat);
+        WriteLastInput(old, {Hoa(), Hoa()});
+    }
+    const auto dlg = Open();
+    ExpectShows(*dlg, Hoa());
+    EXPECT_EQ(TextOf(*dlg, kIdYinYangLabel), "Am Nu") << "cast";
+    dlg->reject();
+    EXPECT_TRUE(OpenSettings()->childGroups().contains(kLastInputGroup)) << "kept with the window's settings now";
+}
+
+// With the list beside it the window still resizes: at 1600 x 1000, the list included, the
+// palace ring grows and no palace list scrolls; the size comes back as it was left.
+TEST_F(PeopleWindow, WithTheListTheChartStillGrows) {
+    const QSize size(1600, 1000);
+    {
+        const auto dlg = Open();
+        EXPECT_EQ(dlg->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << "can be maximised";
+        dlg->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+        const int classicList = dlg->Control(1054)->height();
+        dlg->resize(size);
+        QApplication::processEvents();
+        ASSERT_EQ(dlg->size(), size);
+        const QWidget* panel = dlg->PeoplePanel();
+        EXPECT_EQ(panel->geometry(), QRect(size.width() - panel->width(), 0, panel->width(), size.height()));
+        EXPECT_GT(dlg->Control(1054)->height(), classicList * 13 / 10) << "the lists grew";
+        EXPECT_LE(dlg->Control(1060)->geometry().right(), panel->geometry().left()) << "the ring left of the list";
+        auto scrolling = [&dlg] {
+            std::vector<int> out;
+            for (int id : kPalaceLists) {
+                if (dlg->ControlAs<QListWidget>(id)->verticalScrollBar()->maximum() > 0) out.push_back(id);
+            }
+            return out;
+        };
+        for (const char* hour : {"21:00 - 22:59 (Hoi)", "13:00 - 14:59 (Mui)", "05:00 - 06:59 (Mao)"}) {
+            for (const char* month : {"1", "6", "11"}) {
+                SCOPED_TRACE(std::string(hour) + " month " + month);
+                Type(*dlg, kIdHour, hour);
+                Type(*dlg, kIdLunarMonth, month);
+                dlg->ControlAs<QPushButton>(kIdOk)->click();
+                QApplication::processEvents();
+                EXPECT_EQ(scrolling(), std::vector<int>{});
+            }
+        }
+        CastMoment(*dlg, "12", "3", "1970", "07:30", "Saigon");
+        dlg->LettersAction()->setChecked(true);
+        QApplication::processEvents();
+        EXPECT_EQ(scrolling(), std::vector<int>{});
+        dlg->reject();
+    }
+    const auto again = Open();
+    EXPECT_EQ(again->size(), size) << "the list's width is not added twice";
+    EXPECT_TRUE(messages.empty());
+}
+
+// The list speaks the view's language, and back.
+TEST_F(PeopleWindow, ListTextsInVietnameseLetters) {
+    Person lunar = Minh();
+    lunar.date.clear();  // listed with its lunar year
+    Saved(lunar);
+    const auto dlg = Open();
+    CPeoplePanel* panel = dlg->PeoplePanel();
+    dlg->ControlAs<QCheckBox>(kIdLetters)->click();
+    struct Case { QString shown; const char* vietnamese; };
+    const Case kCases[] = {
+        {panel->OpenButton()->text(), "&Mở"},
+        {panel->DeleteButton()->text(), "&Xóa"},
+        {panel->SaveButton()->text(), "&Lưu"},
+        {panel->SaveAsNewButton()->text(), "Lưu &thành người mới"},
+        {panel->SearchField()->placeholderText(), "Tìm: họ tên hoặc 1990-05-17"},
+        {panel->CurrentLabel()->text(), "Ghi chú (chưa lưu vào sổ):"},
+        {panel->List()->item(0)->text(), "Nguyễn Văn Minh  Ất Sửu"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(c.shown, QString::fromUtf8(c.vietnamese));
+
+    TypePerson(*dlg, Lan());
+    panel->SaveButton()->click();
+    EXPECT_EQ(panel->StatusLine()->text(), QString::fromUtf8("Đã thêm Nguyễn Thị Lan."));
+    EXPECT_EQ(panel->CurrentLabel()->text(), QString::fromUtf8("Ghi chú về Nguyễn Thị Lan:"));
+    dlg->ControlAs<QCheckBox>(kIdLetters)->click();
+    EXPECT_EQ(panel->StatusLine()->text(), "Added Nguyễn Thị Lan.") << "the status line follows the view";
+    EXPECT_EQ(panel->OpenButton()->text(), "&Open");
+    EXPECT_TRUE(messages.empty());
+}
+
+// The window with the list as a person sees it: the classic size and 1600 x 1000, in VIQR
+// and in Vietnamese letters.
+TEST_F(PeopleWindow, ScreenshotsWithTheList) {
+    Saved(Minh());
+    Saved(Hoa());
+    const Person lan = Saved(Lan());
+    const auto dlg = Open();
+    dlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    Type(*dlg, kIdName, "Lê Thị Thu");
+    CastMoment(*dlg, "12", "3", "1970", "07:30", "Saigon");
+    dlg->PeoplePanel()->SaveButton()->click();
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    QDir().mkpath("screenshots");
+    struct Shot { QSize size; bool letters; const char* file; };
+    const Shot kShots[] = {
+        {dlg->ClassicSize(), false, "people_classic.png"},
+        {QSize(1600, 1000), false, "people_1600x1000.png"},
+        {QSize(1600, 1000), true, "people_1600x1000_letters.png"},
+        {dlg->ClassicSize(), true, "people_classic_letters.png"},
+    };
+    for (const Shot& shot : kShots) {
+        dlg->LettersAction()->setChecked(shot.letters);
+        dlg->resize(shot.size);
+        QApplication::processEvents();
+        EXPECT_TRUE(dlg->grab().save(QString("screenshots/") + shot.file));
+    }
 }
 
 }  // namespace
