@@ -231,7 +231,10 @@ test('the form reads and shows its fields as the window does', async () => {
   await page.click('#convert');
   const lunar = await page.evaluate(() => Object.fromEntries(
     ['lunarDay', 'lunarMonth', 'yearStem', 'yearBranch'].map((k) => [k, document.getElementById(k).value])));
-  assert.deepEqual(lunar, JSON.parse(cliRun(['convert', '--day', '15', '--month', '8', '--year', '1990', '--format', 'json'])));
+  const { leapMonth, ...converted } =
+    JSON.parse(cliRun(['convert', '--day', '15', '--month', '8', '--year', '1990', '--format', 'json']));
+  assert.equal(leapMonth, false);
+  assert.deepEqual(lunar, converted);
 
   // A new chart after a change, timed from the click to the picture in place.
   const ms = await page.evaluate(() => {
