@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <locale>
+#include <sstream>
 
 namespace orvan {
 namespace {
@@ -82,10 +84,34 @@ bool ParseUtcOffset(std::string_view text, int& minutes) {
     return true;
 }
 
+// The forms from_chars takes for a double, without "inf" and "nan": -12.5, .5, 1e-3.
+bool IsDecimalNumber(std::string_view text) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    const auto digits = [&text, &i] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') ++i, mantissa += digits();
+    if (mantissa == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
 bool ParseDegrees(std::string_view text, double& degrees) {
     if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), degrees);
-    return !text.empty() && ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(degrees);
+    // A stream in the classic locale, not from_chars: the web build's C++ library has no
+    // from_chars for double, and strtod would follow a locale the window may have set.
+    if (!IsDecimalNumber(text)) return false;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    in >> degrees;
+    return !in.fail() && std::isfinite(degrees);
 }
 
 std::string UtcOffsetText(int minutes) {

@@ -1,7 +1,7 @@
 #pragma once
-// What the clocks of an IANA time zone read, from the machine's time-zone database: local
-// clock time to UTC (with the gaps and repeats of clock changes) and the zone's standard
-// offset without daylight saving. The database is searched once per zone and year; later
+// What the clocks of an IANA time zone read, from a time-zone database: local clock time
+// to UTC (with the gaps and repeats of clock changes) and the zone's standard offset
+// without daylight saving. The database is searched once per zone and year; later
 // look-ups in that year read the cached offsets. One object per thread.
 
 #include <cstdint>
@@ -11,17 +11,15 @@
 #include <unordered_map>
 #include <vector>
 
-namespace date {
-class time_zone;
-}
+#include "birth/zone_database.h"
 
 namespace orvan {
 
-// Seconds from 1970-01-01 00:00, of UTC or of a local clock.
-using Seconds = std::int64_t;
-
 class ZoneClock {
 public:
+    ZoneClock() : ZoneClock(MachineZoneDatabase()) {}
+    explicit ZoneClock(std::unique_ptr<ZoneDatabase> database) : database_(std::move(database)) {}
+
     // The zone's number for the calls below, or -1 when the database has no such zone (or
     // cannot be read; then `error` says why).
     int Zone(std::string_view name, std::string* error = nullptr);
@@ -42,17 +40,23 @@ public:
     // the nearest period around it in which no daylight saving was in force.
     int StandardOffset(int zone, Seconds utc);
 
-private:
     struct Span {
         Seconds begin, end;  // UTC, end excluded
         int offset;
         int standard;
         bool daylight;
-    };
-    const std::vector<Span>& Spans(int zone, Seconds around);
-    std::vector<Span> Search(const date::time_zone& tz, Seconds from, Seconds to) const;
 
-    std::vector<const date::time_zone*> zones_;
+        bool operator==(const Span&) const = default;
+    };
+    // The periods of the zone from `from` to `to` (UTC), each with its standard offset.
+    std::vector<Span> Search(int zone, Seconds from, Seconds to) const;
+
+private:
+    const std::vector<Span>& Spans(int zone, Seconds around);
+    int StandardAround(int zone, const ZonePeriod& period) const;
+
+    std::unique_ptr<ZoneDatabase> database_;
+    std::vector<int> zones_;  // the database's number of each zone
     std::vector<std::string> names_;
     std::unordered_map<std::string, int> byName_;
     std::unordered_map<std::uint64_t, std::vector<Span>> spans_;  // by zone and year

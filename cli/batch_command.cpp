@@ -266,7 +266,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObse
             } else {
                 AppendChartJson(out, result, sheet);
             }
-            if (observe) observe(input, sheet, result);
+            if (observe) observe(input, sheet, result, layerRequest.on ? &layers : nullptr);
         } else {
             anyBad = true;
             AppendErrorJson(out, run.Number(), reason);

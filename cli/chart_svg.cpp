@@ -50,7 +50,8 @@ inline constexpr int kCentreLineHeight = 22;
 inline constexpr int kCentreValueOffset = 96;
 
 constexpr std::string_view kStyle =
-    "text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;"
+    // Liberation Mono first: Chromium puts DejaVu Sans Mono's tone marks on the next letter.
+    "text{font-family:'Liberation Mono','DejaVu Sans Mono',Consolas,monospace;"
     "font-size:10px;fill:#000}"
     "rect{fill:#fff;stroke:#000;stroke-width:1}"
     ".branch{fill:#777}"

@@ -85,7 +85,9 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
     std::optional<ChartInput> input;
     std::optional<ChartSheet> sheet;
     ToolResult chart = ChartLine(arguments, kOverviewKeys, std::move(options), session,
-                                 [&](const ChartInput& i, const ChartSheet& s, ChartResult) { input = i, sheet = s; });
+                                 [&](const ChartInput& i, const ChartSheet& s, ChartResult, const reading::Layers*) {
+                                     input = i, sheet = s;
+                                 });
     if (chart.isError) return chart;
     if (!input || !sheet) return ToolResult::Failure("no chart was cast");
 

@@ -1,10 +1,13 @@
-// The page around the engine: the lunar form of the chart window with its checks and
-// messages, the chart picture, the link, print and save, and the people list.
+// The page around the engine: the birth moment form and the lunar form of the chart window
+// with their checks and messages, the chart picture with its layers and viewing year, the
+// explanation of the birth moment, the link, print and save, and the people list.
 //
 // Scripting: window.orvan.ready resolves once the engine has loaded; then
-// window.orvan.cast(line) takes the object of one `orvan-cli batch` line (or its JSON
-// text), shows that chart and returns what the command writes for the line, its "\n"
-// included; window.orvan.lastChart is that text for the chart shown (null before one).
+// window.orvan.cast(line) takes the object of one `orvan-cli batch` line (lunar or birth
+// keys, or its JSON text), shows that chart and returns what `orvan-cli batch --layers`
+// writes for the line, its "\n" included (the layers of the viewing year in the page's
+// field, the current year unless changed); window.orvan.lastChart is that text for the
+// chart shown (null before one).
 'use strict';
 
 (function () {
@@ -15,6 +18,21 @@
   };
   // The keys of a batch line the lunar form fills, in the command's order.
   const kLineKeys = ['name', 'sex', 'lunarDay', 'lunarMonth', 'yearStem', 'yearBranch', 'hour'];
+  // The birth form's keys, in the command's order; the last four behind "more".
+  const kBirthKeys = ['date', 'time', 'place', 'utcOffset', 'hourBasis', 'lateTi', 'calendar', 'leap'];
+  const kBirthLineKeys = ['date', 'time', 'place', 'longitude', 'latitude', 'zone', ...kBirthKeys.slice(3)];
+  // Which field a refusal of a birth line is about, by the words of the reason.
+  const kBirthReasons = [
+    // field       reason
+    ['date',      /^"date"|is not a date|outside the calendar tables/],
+    ['time',      /^"time"|the time must|never happened/],
+    ['utcOffset', /^"utcOffset"/],
+    ['hourBasis', /^"hourBasis"/],
+    ['lateTi',    /^"lateTi"/],
+    ['calendar',  /^"calendar"/],
+    ['leap',      /^"leap"/],
+    ['place',     /place|parallel|coordinates|longitude|latitude/],
+  ];
 
   // The window's reading order and checks. A failed check stops the reading there: a text
   // too long, or an integer out of range, is stored first; a text that is no integer is not.
@@ -42,6 +60,7 @@
   let lastChart = null;
   let lastSvg = '';
   let firstChartMs = null;
+  let lastLine = null;
 
   // Whole-text decimal integer with blanks around it, within 32 bits; else none.
   function parseInteger(text) {
@@ -116,21 +135,61 @@
 
   function viqr(text) { return engine.viqr(text); }
 
+  function viewingYear() { return $('viewingYear').value.trim(); }
+
+  // The birth form as a batch line: name and sex from the form above, the option keys
+  // only when chosen.
+  function birthLine() {
+    const line = { name: $('name').value, sex: $('sex').value };
+    for (const key of kBirthKeys) {
+      const value = $(key).value;
+      if (value !== '' || key === 'date' || key === 'time' || key === 'place') line[key] = value;
+    }
+    return line;
+  }
+  const isBirthLine = (fields) => kBirthLineKeys.some((k) => k in fields);
+
+  // The moment explained, from the same resolver as the chart's line.
+  function showBirth(fields) {
+    const panel = $('birth-explain');
+    if (!isBirthLine(fields)) { panel.hidden = true; return; }
+    const moment = JSON.parse(engine.birth(JSON.stringify(fields)));
+    if (moment.error !== undefined) { panel.hidden = true; return; }
+    const rows = [
+      ["Gio*` -do^`ng ho^`", `${moment.clock} (UTC${moment.clockOffset})`],
+      ['Gio*` chua^?n', moment.standard],
+      ['Gio*` ma(.t tro*`i', moment.solar],
+      ['Li.ch', moment.calendar],
+      ['Gio*` sinh', viqr(moment.hour)],
+    ];
+    $('birth-times').replaceChildren(...rows.flatMap(([caption, value]) => [
+      Object.assign(document.createElement('dt'), { textContent: viqr(caption) }),
+      Object.assign(document.createElement('dd'), { textContent: value }),
+    ]));
+    $('birth-steps').replaceChildren(...moment.steps.map((t) => Object.assign(document.createElement('li'), { textContent: t })));
+    $('birth-warnings').replaceChildren(...moment.warnings.map((t) =>
+      Object.assign(document.createElement('li'), { textContent: t })));
+    panel.hidden = false;
+  }
+
   function lineOf(source) {
     const line = {};
     for (const key of kLineKeys) line[key] = String(source[key]);
     return line;
   }
 
-  // The fragment carries the line's keys, so the link reproduces the chart; browsers
-  // never send the fragment to a server.
+  // The fragment carries the line's keys (lunar or birth) and the viewing year, so the
+  // link reproduces the chart; browsers never send the fragment to a server.
   function fragmentOf(line) {
-    return '#' + new URLSearchParams(Object.entries(line)).toString();
+    const entries = Object.entries(line).map(([k, v]) => [k, String(v)]);
+    return '#' + new URLSearchParams([...entries, ['viewingYear', viewingYear()]]).toString();
   }
   function lineOfFragment(hash) {
     const params = new URLSearchParams(hash.replace(/^#/, ''));
     const line = {};
-    for (const [key, value] of params) line[key] = value;
+    for (const [key, value] of params) {
+      if (key === 'viewingYear') $('viewingYear').value = value; else line[key] = value;
+    }
     return Object.keys(line).length ? line : null;
   }
 
@@ -179,10 +238,18 @@
   function cast(line) {
     if (!engine) throw new Error('orvan: the engine is not loaded yet (await orvan.ready)');
     const text = typeof line === 'string' ? line : JSON.stringify(line);
-    const out = engine.cast(text);
+    const out = engine.cast(text, viewingYear());
+    if (out === '') {
+      // The viewing year was refused, as the command refuses its --viewing-year.
+      const reason = engine.error().trim().replace(/^orvan-cli batch: /, '').replace(/ \(try .*\)$/, '');
+      messageBox(reason, () => $('viewingYear').focus());
+      return out;
+    }
+    lastLine = line;
     const object = JSON.parse(out);
     if (object.error !== undefined) {
       $('status').textContent = object.error;
+      $('birth-explain').hidden = true;
       return out;
     }
     if (object.result === 'Rejected') {
@@ -192,6 +259,7 @@
     }
     $('status').textContent = '';
     showPicture(engine.svg());
+    showBirth(objectOf(line));
     lastChart = out;
     $('link').href = fragmentOf(objectOf(line));
     if (firstChartMs === null) firstChartMs = performance.now();
@@ -205,6 +273,36 @@
     updateFromForm();
     const out = JSON.parse(cast(lineOf(members)));
     if (out.result === 'Accepted') showMembers();
+  }
+
+  // The birth form's command: the line goes to the engine, which checks it as the command
+  // does; a refusal is shown with the command's reason and its field focused.
+  function onCastBirth() {
+    const line = birthLine();
+    const out = cast(line);
+    if (out === '') return;
+    const object = JSON.parse(out);
+    if (object.error !== undefined) {
+      const reason = object.error.replace(/^line \d+: /, '');
+      const match = kBirthReasons.find(([, pattern]) => pattern.test(reason));
+      messageBox(reason, () => {
+        const field = $(match ? match[0] : 'date');
+        if (field.closest('details')) field.closest('details').open = true;
+        field.focus();
+      });
+    } else if (object.result === 'Accepted') {
+      members.name = line.name;
+      members.sex = line.sex;
+      showMoment(line);
+    }
+  }
+
+  // The lunar form shows what a birth moment came to.
+  function showMoment(line) {
+    const moment = JSON.parse(engine.birth(JSON.stringify(line)));
+    if (moment.error !== undefined) return;
+    for (const key of ['lunarDay', 'lunarMonth', 'yearStem', 'yearBranch', 'hour']) members[key] = moment[key];
+    showMembers();
   }
 
   function onConvert() {
@@ -232,8 +330,11 @@
     if (!engine) throw new Error('orvan: the engine is not loaded yet (await orvan.ready)');
     const fields = objectOf(line);
     for (const key of kLineKeys) members[key] = typeof fields[key] === 'string' ? fields[key] : kInitial[key];
+    for (const key of kBirthKeys) $(key).value = fields[key] === undefined ? '' : String(fields[key]);
     showMembers();
-    return cast(line);
+    const out = cast(line);
+    if (isBirthLine(fields) && out !== '' && JSON.parse(out).result === 'Accepted') showMoment(fields);
+    return out;
   }
 
   // --- Save and print ---------------------------------------------------------------
@@ -409,18 +510,33 @@
 
   const ready = OrvanModule().then((m) => {
     engine = {
-      cast: m.cwrap('orvan_cast', 'string', ['string']),
       svg: m.cwrap('orvan_svg', 'string', []),
       viqr: m.cwrap('orvan_viqr', 'string', ['string']),
       convert: m.cwrap('orvan_convert', 'string',
         ['number', 'number', 'number', 'string', 'string', 'string', 'string']),
+      cast: m.cwrap('orvan_cast', 'string', ['string', 'string']),
+      error: m.cwrap('orvan_error', 'string', []),
+      birth: m.cwrap('orvan_birth', 'string', ['string']),
+      places: m.cwrap('orvan_places', 'string', ['string']),
     };
     lists = JSON.parse(m.cwrap('orvan_lists', 'string', [])());
     fillLists();
+    for (const key of ['hourBasis', 'lateTi', 'calendar', 'leap']) {
+      $(key).replaceChildren(...['', ...lists[key]].map((w) => Object.assign(document.createElement('option'), { value: w, textContent: w || '—' })));
+    }
+    $('viewingYear').value = String(new Date().getFullYear());
     showViqrTexts();
     showMembers();
     $('lunar-form').addEventListener('submit', onCast);
     $('convert').addEventListener('click', onConvert);
+    $('cast-birth').addEventListener('click', onCastBirth);
+    $('place').addEventListener('input', () => {
+      const names = JSON.parse(engine.places($('place').value));
+      $('list-place').replaceChildren(...names.map((n) => Object.assign(document.createElement('option'), { value: n })));
+    });
+    const recast = () => { if (lastLine !== null) cast(lastLine); };
+    $('view-year').addEventListener('click', recast);
+    $('viewingYear').addEventListener('keydown', (e) => { if (e.key === 'Enter') recast(); });
     $('print').addEventListener('click', () => window.print());
     $('save-svg').addEventListener('click', () => {
       if (lastSvg) download(chartFileName('svg'), new Blob([lastSvg], { type: 'image/svg+xml' }));

@@ -30,7 +30,9 @@ TEST(RunBatch, ObserverSeesEachChartedLineWithItsSheet) {
     std::ostringstream err;
     std::vector<Seen> seen;
     std::string objects;
-    const int status = RunBatch({}, {in, out, err}, [&](const ChartInput& input, const ChartSheet& sheet, ChartResult r) {
+    const int status = RunBatch({}, {in, out, err}, [&](const ChartInput& input, const ChartSheet& sheet, ChartResult r,
+                                                      const reading::Layers* layers) {
+        EXPECT_EQ(layers, nullptr);
         seen.push_back({input.yearBranch, r, sheet.lifePalacePos});
         AppendChartJson(objects, r, sheet);
         objects += '\n';

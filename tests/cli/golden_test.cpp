@@ -84,6 +84,10 @@ TEST(Golden, Layers) {
     const auto unicode = RunCommand(RunChart, {"--layers", "--viewing-year", "2024", "--unicode"});
     EXPECT_EQ(unicode.status, 0);
     ExpectGolden("layers_chart_unicode.txt", unicode.out);
+    // The picture the web page shows, fonts and all.
+    const auto svg = RunCommand(RunChart, {"--layers", "--viewing-year", "2024", "--unicode", "--format", "svg"});
+    EXPECT_EQ(svg.status, 0);
+    ExpectGolden("layers_chart_unicode.svg", svg.out);
     const auto batch = RunCommand(RunBatch, {"--layers", "--viewing-year", "2024"},
                                   ReadFile(kGoldenDir + "batch_input.jsonl"));
     EXPECT_EQ(batch.status, 2);  // the input holds one bad line

@@ -33,8 +33,22 @@ function findChromium() {
   throw new Error('no chromium on PATH (set ORVAN_CHROMIUM)');
 }
 
-// What orvan-cli batch writes for one line on its own (exit status 2 for a bad line).
-const batch = (line) => spawnSync(cli, ['batch'], { input: line + '\n' }).stdout.toString();
+// What orvan-cli batch --layers writes for one line on its own (exit status 2 for a bad
+// line); the page's viewing year is the current year unless changed, as the command's.
+const batch = (line) => spawnSync(cli, ['batch', '--layers'], { input: line + '\n' }).stdout.toString();
+// The reason orvan-cli batch gives for a bad line.
+const batchReason = (line) => JSON.parse(batch(line)).error.replace(/^line \d+: /, '');
+
+// One place of each time zone the place table uses, from the table's source.
+function placePerZone() {
+  const rows = fs.readFileSync(process.env.ORVAN_PLACES, 'utf8').split('\n').slice(1).filter((l) => l);
+  const byZone = new Map();
+  for (const row of rows) {
+    const [name, , , , , , , zone] = row.split('\t');
+    if (!byZone.has(zone)) byZone.set(zone, name);
+  }
+  return [...byZone.values()];
+}
 const cliRun = (args) => execFileSync(cli, args).toString();
 
 let browser;
@@ -116,11 +130,12 @@ async function setField(page, id, value) {
 }
 
 test('opens from file:// and from 127.0.0.1 with the initial chart, nothing fetched elsewhere', async () => {
-  const initial = cliRun(['chart', '--format', 'json']);
+  const initial = cliRun(['chart', '--format', 'json', '--layers']);
   for (const url of [fileUrl, serverUrl]) {
     const page = await open(url);
     assert.equal(await page.evaluate(() => window.orvan.lastChart), initial);
-    assert.equal(await page.$eval('#cast', (b) => b.textContent), 'Lấy Số');
+    // The window's texts in its Vietnamese view (reading/window_texts.cpp).
+    assert.equal(await page.$eval('#cast', (b) => b.textContent), 'Lấy số');
     assert.equal(await page.$eval('#explain', (b) => b.disabled), true);
     assert.deepEqual(page.errors, []);
     assert.ok(page.requests.length >= 4, 'the page, its style and its two scripts');
@@ -136,6 +151,21 @@ test('cast() returns what orvan-cli batch writes, line for line, and shows the c
     '{"yearStem":"Binh","yearBranch":"Dan","lunarDay":"9","lunarMonth":"3","hour":"03:00 - 04:59 (Dan)","sex":"Nu"}',
     '{"yearStem":"Giap","yearBranch":"Ti","hour":"07:00 - 08:59 (Thin)","name":"Trâ`n"}',
     '{"date":"1990-08-15"}',
+    // Birth moments: the steps of the resolver, its options and its refusals.
+    '{"name":"Lan","sex":"Nu","date":"1990-08-15","time":"07:30","place":"Hà Nội"}',
+    '{"date":"1968-01-29","time":"23:30","place":"Sai Gon"}',
+    '{"date":"1968-01-29","time":"23:30","place":"Sai Gon","lateTi":"same-day"}',
+    '{"date":"1980-07-01","time":"12:00","place":"Paris"}',
+    '{"date":"1975-03-01","time":"06:00","place":"Hue","calendar":"cn","hourBasis":"solar","leap":"split"}',
+    '{"date":"1959-12-31","time":"23:30","place":"Ho Chi Minh"}',
+    '{"date":"2024-03-10","time":"02:30","place":"New York"}',
+    '{"date":"2036-07-01","time":"12:00","place":"Sydney"}',
+    '{"date":"1990-08-15","time":"07:30","longitude":106.7,"latitude":10.8,"zone":"Asia/Ho_Chi_Minh"}',
+    '{"date":"1990-08-15","time":"07:30","place":"Ha Noi","utcOffset":"+08:00"}',
+    '{"date":"1990-08-15","time":"07:30","place":"Atlantis"}',
+    '{"date":"1990-08-15","time":"07:30","place":"Ha Noi","lunarDay":"3"}',
+    // Every zone the page carries, against date/tz in the command.
+    ...placePerZone().map((place) => JSON.stringify({ date: '1985-06-15', time: '12:00', place })),
   );
   const texts = ['{"yearStem":"Mau",', '["Giap"]', '"Giap"'];  // as text: bad JSON, no object
   const page = await open(fileUrl);
@@ -152,7 +182,7 @@ test('cast() returns what orvan-cli batch writes, line for line, and shows the c
   // The picture is the one orvan-cli draws for the same fields.
   await page.evaluate(() => window.orvan.cast(
     { name: 'Lan', sex: 'Nu', lunarDay: '15', lunarMonth: '8', yearStem: 'Qui', yearBranch: 'Hoi', hour: '21:00 - 22:59 (Hoi)' }));
-  const svg = cliRun(['chart', '--format', 'svg', '--unicode', '--name', 'Lan', '--sex', 'Nu', '--day', '15',
+  const svg = cliRun(['chart', '--format', 'svg', '--unicode', '--layers', '--name', 'Lan', '--sex', 'Nu', '--day', '15',
     '--month', '8', '--stem', 'Qui', '--branch', 'Hoi', '--hour', '21:00 - 22:59 (Hoi)']);
   assert.equal(await page.evaluate(() => window.orvan.lastSvg), svg);
   assert.equal(await page.$eval('#yearStem', (el) => el.value), 'Qui');  // the form shows the line
@@ -186,6 +216,99 @@ test('the form refuses each bad field with the window message and focuses it', a
   await page.closeAll();
 });
 
+// Past 2037 the zone files list no transitions; the page follows their footer rule, where
+// date/tz in the command holds the last period (see birth/tzif.h). Sydney's winter of 2040
+// is on UTC+10, as zdump shows from the same file.
+test('a birth after 2037 keeps the zone rule in the page', async () => {
+  const page = await open(fileUrl);
+  await page.evaluate(() => window.orvan.cast({ date: '2040-07-01', time: '12:00', place: 'Sydney' }));
+  const clock = await page.$eval('#birth-times dd', (d) => d.textContent);
+  assert.equal(clock, '2040-07-01 12:00 (UTC+10:00)');
+  await page.closeAll();
+});
+
+test('the birth form refuses each bad field with the command line reason and focuses it', async () => {
+  const good = { date: '1990-08-15', time: '07:30', place: 'Ha Noi' };
+  const cases = [
+    // field        text
+    ['date',       ''],
+    ['date',       '1990/08/15'],
+    ['date',       '1990-02-30'],
+    ['date',       '3000-01-01'],
+    ['time',       ''],
+    ['time',       '7h30'],
+    ['time',       '24:00'],
+    ['time',       '23:30', { date: '1959-12-31', place: 'Ho Chi Minh' }],  // the clocks skipped it
+    ['place',      'Atlantis'],
+    ['place',      ''],
+    ['utcOffset',  '+20'],
+  ];
+  const page = await open(fileUrl);
+  for (const [field, text, others] of cases) {
+    const line = { ...good, ...others, [field]: text };
+    for (const [key, value] of Object.entries(line)) await setField(page, key, value);
+    await page.click('#cast-birth');
+    const shown = { date: line.date, time: line.time, place: line.place };
+    if (line.utcOffset) shown.utcOffset = line.utcOffset;
+    assert.equal(await messageShown(page), batchReason(JSON.stringify(shown)), `${field} = ${text}`);
+    await pressOk(page);
+    await page.waitForFunction((id) => document.activeElement.id === id, { timeout: 5000 }, field);
+    await setField(page, field, '');
+  }
+  // An option word the page never offers, from a script: the command's reason.
+  const out = await page.evaluate(() => window.orvan.cast({ date: '1990-08-15', time: '07:30', place: 'Ha Noi', leap: 'both' }));
+  assert.equal(JSON.parse(out).error, 'line 1: ' + batchReason('{"date":"1990-08-15","time":"07:30","place":"Ha Noi","leap":"both"}'));
+  await page.closeAll();
+});
+
+test('a birth moment casts its chart and explains the times, calendar and warnings', async () => {
+  const page = await open(fileUrl);
+  await setField(page, 'name', 'Lan');
+  await setField(page, 'sex', 'Nu');
+  await setField(page, 'date', '1980-07-01');
+  await setField(page, 'time', '12:00');
+  // Completion from the place table.
+  await page.type('#place', 'Pari');
+  const offered = await page.$$eval('#list-place option', (o) => o.map((x) => x.value));
+  assert.ok(offered.includes('Paris'), offered.join(', '));
+  await setField(page, 'place', 'Paris');
+  await page.click('#birth-more summary');
+  await page.select('#hourBasis', 'clock');
+  await page.click('#cast-birth');
+  const line = '{"name":"Lan","sex":"Nu","date":"1980-07-01","time":"12:00","place":"Paris","hourBasis":"clock"}';
+  assert.equal(await page.evaluate(() => window.orvan.lastChart), batch(line));
+  const text = cliRun(['birth', '--date', '1980-07-01', '--time', '12:00', '--place', 'Paris', '--hour-basis', 'clock']);
+  const field = (caption) => text.match(new RegExp(`^${caption}:\\s+(.*)$`, 'm'))[1];
+  const shown = await page.$$eval('#birth-times dd', (d) => d.map((x) => x.textContent));
+  assert.deepEqual(shown.slice(0, 4), [field('Clock time'), field('Standard time'), field('Solar time'),
+    field('Calendar')]);
+  const steps = text.split('\n').filter((l) => l.startsWith('  ')).map((l) => l.trim());
+  assert.deepEqual(await page.$$eval('#birth-steps li', (l) => l.map((x) => x.textContent)), steps);
+  const warnings = text.split('\n').filter((l) => l.startsWith('warning: ')).map((l) => l.slice(9));
+  assert.deepEqual(await page.$$eval('#birth-warnings li', (l) => l.map((x) => x.textContent)), warnings);
+  assert.equal(await page.$eval('#birth-explain', (e) => e.hidden), false);
+  // The lunar form shows what the moment came to.
+  const lunar = JSON.parse(cliRun(['birth', '--date', '1980-07-01', '--time', '12:00', '--place', 'Paris',
+    '--hour-basis', 'clock', '--format', 'json']));
+  for (const key of ['lunarDay', 'lunarMonth', 'yearStem', 'yearBranch', 'hour'])
+    assert.equal(await page.$eval(`#${key}`, (el) => el.value), lunar[key], key);
+
+  // Another viewing year: the layers of that year, as the command draws them.
+  await setField(page, 'viewingYear', '2030');
+  await page.click('#view-year');
+  const year = spawnSync(cli, ['batch', '--layers', '--viewing-year', '2030'], { input: line + '\n' }).stdout.toString();
+  assert.equal(await page.evaluate(() => window.orvan.lastChart), year);
+  const svg = cliRun(['chart', '--format', 'svg', '--unicode', '--layers', '--viewing-year', '2030', '--name', 'Lan',
+    '--sex', 'Nu', '--date', '1980-07-01', '--time', '12:00', '--place', 'Paris', '--hour-basis', 'clock']);
+  assert.equal(await page.evaluate(() => window.orvan.lastSvg), svg);
+  await setField(page, 'viewingYear', 'abc');
+  await page.click('#view-year');
+  const refusal = spawnSync(cli, ['batch', '--layers', '--viewing-year', 'abc'], { input: '' }).stderr.toString();
+  assert.equal(await messageShown(page), refusal.trim().replace(/^orvan-cli batch: /, '').replace(/ \(try .*\)$/, ''));
+  await pressOk(page);
+  await page.closeAll();
+});
+
 test('the form reads and shows its fields as the window does', async () => {
   const page = await open(fileUrl);
   // A month text too long is reported, and the chart is still cast with it.
@@ -205,7 +328,7 @@ test('the form reads and shows its fields as the window does', async () => {
   const before = await page.evaluate(() => window.orvan.lastSvg);
   await setField(page, 'yearBranch', 'Suu');
   await page.click('#cast');
-  assert.equal(await messageShown(page), 'Can Chi Ko Hạp');
+  assert.equal(await messageShown(page), 'Can Chi không hợp');
   await pressOk(page);
   assert.equal(await page.evaluate(() => window.orvan.lastSvg), before);
 
@@ -214,7 +337,7 @@ test('the form reads and shows its fields as the window does', async () => {
   await page.click('#cast');
   assert.equal(await messageShown(page), 'Please enter no more than 2 characters.');
   await pressOk(page);
-  assert.equal(await messageShown(page), 'Can Chi Ko Hạp');
+  assert.equal(await messageShown(page), 'Can Chi không hợp');
   await pressOk(page);
   await setField(page, 'lunarDay', '1');
 
@@ -231,7 +354,10 @@ test('the form reads and shows its fields as the window does', async () => {
   await page.click('#convert');
   const lunar = await page.evaluate(() => Object.fromEntries(
     ['lunarDay', 'lunarMonth', 'yearStem', 'yearBranch'].map((k) => [k, document.getElementById(k).value])));
-  assert.deepEqual(lunar, JSON.parse(cliRun(['convert', '--day', '15', '--month', '8', '--year', '1990', '--format', 'json'])));
+  const { leapMonth, ...converted } =
+    JSON.parse(cliRun(['convert', '--day', '15', '--month', '8', '--year', '1990', '--format', 'json']));
+  assert.equal(leapMonth, false);
+  assert.deepEqual(lunar, converted);
 
   // A new chart after a change, timed from the click to the picture in place.
   const ms = await page.evaluate(() => {
@@ -246,6 +372,18 @@ test('the form reads and shows its fields as the window does', async () => {
 
 test('the link reproduces the chart, from the fragment only', async () => {
   const page = await open(fileUrl);
+  // A birth moment and its viewing year travel in the fragment.
+  await page.evaluate(() => { document.getElementById('viewingYear').value = '2031'; });
+  await page.evaluate(() => window.orvan.cast({ name: 'Hoa', date: '1975-04-30', time: '11:30', place: 'Saigon', lateTi: 'same-day' }));
+  const birthChart = await page.evaluate(() => window.orvan.lastChart);
+  const birthHref = await page.$eval('#link', (a) => a.href);
+  assert.match(birthHref, /date=1975-04-30.*viewingYear=2031/);
+  const birthAgain = await open(birthHref);
+  assert.equal(await birthAgain.evaluate(() => window.orvan.lastChart), birthChart);
+  assert.equal(await birthAgain.$eval('#place', (el) => el.value), 'Saigon');
+  assert.equal(await birthAgain.$eval('#lateTi', (el) => el.value), 'same-day');
+  await birthAgain.closeAll();
+
   await setField(page, 'name', 'Hoa & Lan');
   await setField(page, 'lunarDay', '22');
   await setField(page, 'hour', '13:00 - 14:59 (Mui)');
@@ -264,7 +402,7 @@ test('a phone shows every palace with no sideways scroll; screenshots', async ()
   fs.mkdirSync(shots, { recursive: true });
   const page = await open(fileUrl, phone);
   await page.evaluate(() => window.orvan.cast(
-    { name: 'Lan', sex: 'Nu', lunarDay: '15', lunarMonth: '8', yearStem: 'Qui', yearBranch: 'Hoi', hour: '21:00 - 22:59 (Hoi)' }));
+    { name: 'Nguyễn Thị Lan', sex: 'Nu', date: '1983-09-21', time: '21:40', place: 'Huế' }));
   const layout = await page.evaluate(() => ({
     scroll: document.documentElement.scrollWidth,
     width: window.innerWidth,
