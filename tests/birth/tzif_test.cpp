@@ -106,7 +106,7 @@ struct Fixture {
     std::vector<std::int64_t> times{0};
     std::vector<std::uint8_t> index{1};
     std::vector<std::pair<std::int32_t, std::uint8_t>> types{{25590, 0}, {25200, 0}};  // offset, isdst
-    std::string chars = "LMT\0+07\0";
+    std::string chars = std::string("LMT\0+07\0", 8);
     std::uint32_t leaps = 0;
     std::string footer = "\n<+07>-7\n";
     char version = '2';
@@ -137,7 +137,7 @@ struct Fixture {
             abbrev = 4;
         }
         out.insert(out.end(), chars.begin(), chars.end());
-        for (std::uint32_t i = 0; i < leaps; ++i) big(0, 12);
+        for (std::uint32_t i = 0; i < leaps; ++i) big(0, 8), big(0, 4);  // time and correction
         out.insert(out.end(), footer.begin(), footer.end());
         return out;
     }
