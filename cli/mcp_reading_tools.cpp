@@ -37,8 +37,6 @@ std::optional<BirthTexts> ReadBirthTexts(const Json& arguments, std::string& rea
 
 constexpr int kMostYears = 120;
 constexpr std::array<std::string_view, 3> kOverviewKeys{"fromYear", "toYear", "birthYear"};
-// A viewing year this late gives an age for any birth year the chart can have.
-constexpr int kProbeYear = 9999;
 
 }  // namespace
 
@@ -80,20 +78,18 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
 
     // The chart is cast as cast_chart casts it; its layers give the birth year a birth
     // moment implies, and the sheet is kept for the years.
-    std::vector<std::string> options{"--layers", "--viewing-year", std::to_string(kProbeYear)};
+    std::vector<std::string> options{"--layers", "--viewing-year", std::to_string(first)};
     if (birthYear) options.insert(options.end(), {"--birth-year", std::to_string(*birthYear)});
     std::optional<ChartInput> input;
     std::optional<ChartSheet> sheet;
+    reading::LayerInput extra;
     ToolResult chart = ChartLine(arguments, kOverviewKeys, std::move(options), session,
-                                 [&](const ChartInput& i, const ChartSheet& s, ChartResult, const reading::Layers*) {
+                                 [&](const ChartInput& i, const ChartSheet& s, ChartResult, const reading::Layers* l) {
                                      input = i, sheet = s;
+                                     if (l != nullptr) extra.birthYear = l->viewingYear.birthYear;
                                  });
     if (chart.isError) return chart;
     if (!input || !sheet) return ToolResult::Failure("no chart was cast");
-
-    reading::LayerInput extra;
-    const Json& age = chart.structured["layers"]["viewingYear"]["age"];
-    if (age.is_number_integer()) extra.birthYear = kProbeYear - age.get<int>() + 1;
 
     Json years = Json::array();
     reading::ViewingYearLayer layer;

@@ -116,6 +116,7 @@ void ReadViewingYear(const ChartInput& input, const ChartSheet& sheet, const Lay
 void ReadViewingYear(const InputFacts& facts, const ChartSheet& sheet, const LayerInput& extra,
                      ViewingYearLayer& out) {
     out.year = extra.viewingYear;
+    out.birthYear = extra.birthYear;
     out.pillar = YearPillarOf(extra.viewingYear);
     out.age = extra.birthYear ? LunarAge(*extra.birthYear, extra.viewingYear) : std::nullopt;
     out.decadePos = out.age ? DecadePos(sheet, *out.age) : kNoPos;

@@ -34,6 +34,7 @@ inline constexpr std::size_t kFlowingStarCount = 9;
 struct ViewingYearLayer {
     int year = 0;
     Pillar pillar{Stem::Giap, Branch::Ti};
+    std::optional<int> birthYear;   // the one the age was counted from (given, or the birth moment's)
     std::optional<int> age;         // lunar age, from age 1 in the birth year; needs the birth year
     RingPos decadePos = kNoPos;     // the palace whose decade holds the age
     RingPos smallLimitPos = kNoPos; // the palace whose small-limit text is the year's branch
