@@ -1,11 +1,17 @@
-// The zone periods from Howard Hinnant's date/tz, which reads the machine's zoneinfo. The
-// web build, which cannot link it, leaves this unit out and reads TZif files itself.
+// The programs' zone databases. The machine's zoneinfo is read as TZif files by the
+// same reader as the web page: it carries each zone's footer rule on past the last change
+// the file lists, where date/tz's reading of the system files stops (summer time in
+// Paris would end after 2037). date/tz over the same files stays as the cross-check the
+// tests hold the reader to. The web build leaves this unit out.
 
 #include <date/tz.h>
 
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <vector>
 
+#include "birth/tzif.h"
 #include "birth/zone_database.h"
 
 namespace orvan {
@@ -48,6 +54,10 @@ private:
 
 std::unique_ptr<ZoneDatabase> DateTzDatabase() { return std::make_unique<DateTz>(); }
 
-std::unique_ptr<ZoneDatabase> MachineZoneDatabase() { return DateTzDatabase(); }
+std::unique_ptr<ZoneDatabase> MachineZoneDatabase() {
+    // TZDIR names another zoneinfo, as for the C library.
+    const char* dir = std::getenv("TZDIR");
+    return TzifDatabase(dir != nullptr && *dir == '/' ? std::filesystem::path(dir) : "/usr/share/zoneinfo");
+}
 
 }  // namespace orvan

@@ -1,7 +1,8 @@
 #pragma once
-// Where a ZoneClock learns the periods of a zone's clocks: the machine's time-zone
-// database through Howard Hinnant's date/tz in the programs, the TZif files embedded in
-// the web page there (see tzif.h). Both answer the same question the same way.
+// Where a ZoneClock learns the periods of a zone's clocks: the TZif files of the machine's
+// time-zone database in the programs, those embedded in the web page there (see tzif.h),
+// and Howard Hinnant's date/tz over the machine's files, which the tests compare them
+// with. All answer the same question the same way up to 2037.
 
 #include <cstdint>
 #include <limits>
@@ -40,8 +41,8 @@ public:
     virtual ZonePeriod PeriodAt(int zone, Seconds utc) const = 0;
 };
 
-// The database of this build: date/tz over the machine's zoneinfo in the programs, the
-// embedded TZif files in the web page.
+// The database of this build: the TZif files of the machine's zoneinfo ($TZDIR, else
+// /usr/share/zoneinfo) in the programs, the embedded ones in the web page.
 std::unique_ptr<ZoneDatabase> MachineZoneDatabase();
 
 // date/tz over the machine's zoneinfo (not in the web build).

@@ -154,12 +154,13 @@ struct CalendarFileCache::Cached {
 CalendarFileCache::CalendarFileCache(std::filesystem::path dataFile) : dataFile_(std::move(dataFile)) {}
 CalendarFileCache::~CalendarFileCache() = default;
 
-ConversionOutcome CalendarFileCache::Convert(ChartInput& input, const ReportFn& report) {
-    // A file that cannot be stat'ed is read afresh each time, for the reason it fails now.
+void CalendarFileCache::Refresh() {
+    // A file that cannot be stat'ed is read afresh at each conversion, for the reason it
+    // fails then.
     const std::optional<io::FileVersion> version = io::RegularFileVersion(dataFile_);
     if (!version) {
         cached_.reset();
-        return ConvertSolarToLunarDetailed(input, report, dataFile_);
+        return;
     }
     if (!cached_ || !(cached_->version == *version)) {
         auto fresh = std::make_unique<Cached>();
@@ -167,6 +168,15 @@ ConversionOutcome CalendarFileCache::Convert(ChartInput& input, const ReportFn& 
         fresh->read = fresh->block.Load(dataFile_);
         cached_ = std::move(fresh);
     }
+}
+
+ConversionOutcome CalendarFileCache::Convert(ChartInput& input, const ReportFn& report) {
+    Refresh();
+    return ConvertAsRefreshed(input, report);
+}
+
+ConversionOutcome CalendarFileCache::ConvertAsRefreshed(ChartInput& input, const ReportFn& report) {
+    if (!cached_) return ConvertSolarToLunarDetailed(input, report, dataFile_);
     return ConvertWithBlock(input, report, cached_->block, cached_->read, dataFile_);
 }
 

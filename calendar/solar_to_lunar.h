@@ -46,9 +46,9 @@ ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn&
                                               const std::filesystem::path& dataFile = kCalendarFileName);
 
 // The same conversions for a program that converts many dates: the file is read once and
-// again only when it has changed (one stat per conversion), so a file replaced while the
-// program runs is used from the next conversion on. Same outcomes as
-// ConvertSolarToLunarDetailed on the same file.
+// again only when a look at it (one stat) shows it has changed, so a file replaced while
+// the program runs is used from the next look on. Same outcomes as
+// ConvertSolarToLunarDetailed on the file as last looked at.
 class CalendarFileCache {
 public:
     explicit CalendarFileCache(std::filesystem::path dataFile);
@@ -56,7 +56,13 @@ public:
     CalendarFileCache(const CalendarFileCache&) = delete;
     CalendarFileCache& operator=(const CalendarFileCache&) = delete;
 
+    // One look at the file; it is read again if it changed.
+    void Refresh();
+    // Refresh, then convert.
     ConversionOutcome Convert(ChartInput& input, const ReportFn& report);
+    // Convert with the file as the last Refresh found it, for a caller that knows no newer
+    // file can have been meant since (the dates came in the same read of input).
+    ConversionOutcome ConvertAsRefreshed(ChartInput& input, const ReportFn& report);
 
 private:
     struct Cached;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -108,7 +109,8 @@ Converted Convert(const SolarDate& date, const std::filesystem::path& dataFile, 
     c.input.solarDay = date.day;
     c.input.solarMonth = date.month;
     c.input.solarYear = date.year;
-    c.outcome = cache != nullptr ? cache->Convert(c.input, report) : ConvertSolarToLunarDetailed(c.input, report, dataFile);
+    c.outcome = cache != nullptr ? cache->ConvertAsRefreshed(c.input, report)
+                                 : ConvertSolarToLunarDetailed(c.input, report, dataFile);
     return c;
 }
 
@@ -211,10 +213,13 @@ std::optional<SolarDate> ParseBatchLine(const std::string& line, std::string& re
     return date;
 }
 
-// Each line is one command of a running program: the file is read again whenever it has
-// changed, and the leap position carries over from line to line.
+// Each line is one command of a running program: a line sent after the file was replaced
+// is converted with the new file, and the leap position carries over from line to line.
+// The file is looked at once per read of input: every line of one read was sent before
+// that read, so a look after it sees any change made before them.
 int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
     CalendarFileCache cache(dataFile);
+    std::optional<std::uint64_t> lookedAt;  // InputReads() at the last look
     bool anyBad = false;
     std::string lastLoadError;  // said once until it changes, not on every line
     std::string line;
@@ -230,6 +235,10 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
         }
         const auto where = [&run] { return "line " + std::to_string(run.Number()) + ": "; };
         if (!WithinLimits(*date)) WarnOutsideLimits(*date, io.err, where());
+        if (lookedAt != run.InputReads()) {
+            cache.Refresh();
+            lookedAt = run.InputReads();
+        }
         bool notLoaded = false;
         const Converted c = Convert(*date, dataFile, [&notLoaded](std::string_view) { notLoaded = true; }, &cache);
         if (c.outcome.loadError != lastLoadError && !c.outcome.loadError.empty())

@@ -1,13 +1,45 @@
 #include "cli/json_lines.h"
 
+#include <cstring>
 #include <exception>
 #include <istream>
 #include <ostream>
 
+#include "io/fd_streambuf.h"
+
 namespace orvan::cli {
+
+namespace {
+
+// ReadLine on the process's own input: each stretch up to a newline is found and copied
+// at once, in the buffer, instead of a call per byte.
+LineRead ReadLineInPlace(io::FdInBuf& in, std::string& line) {
+    bool tooLong = false;
+    bool any = false;
+    for (;;) {
+        if (in.Buffered().empty() && in.sgetc() == std::char_traits<char>::eof()) {
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        const std::string_view window = in.Buffered();
+        const char* end = static_cast<const char*>(std::memchr(window.data(), '\n', window.size()));
+        const std::size_t stretch = end != nullptr ? static_cast<std::size_t>(end - window.data()) : window.size();
+        const std::size_t room = kMaxLineBytes - line.size();
+        line.append(window.data(), stretch < room ? stretch : room);
+        if (stretch > room) tooLong = true;
+        in.Take(end != nullptr ? stretch + 1 : stretch);
+        if (end != nullptr) break;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return tooLong ? LineRead::TooLong : LineRead::Line;
+}
+
+}  // namespace
 
 LineRead ReadLine(std::streambuf& in, std::string& line) {
     line.clear();
+    if (auto* own = dynamic_cast<io::FdInBuf*>(&in)) return ReadLineInPlace(*own, line);
     bool tooLong = false;
     for (;;) {
         const int c = in.sbumpc();
@@ -58,6 +90,11 @@ bool JsonLinesRun::Next() {
             problem_ = "NUL byte at column " + std::to_string(nul + 1);
         return true;
     }
+}
+
+std::uint64_t JsonLinesRun::InputReads() const {
+    if (const auto* own = dynamic_cast<const io::FdInBuf*>(io_.in.rdbuf())) return own->Reads();
+    return static_cast<std::uint64_t>(number_);
 }
 
 bool JsonLinesRun::Answer(std::string_view json) {

@@ -3,6 +3,7 @@
 // the run of a JSON Lines command around it.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <streambuf>
 #include <string>
@@ -44,6 +45,12 @@ public:
     // Why the line cannot be a JSON value at all ("line longer than ...", "NUL byte at
     // column N"), or empty.
     const std::string& Problem() const { return problem_; }
+    // How many reads of input have returned bytes so far. If it has not grown since some
+    // moment, the current line had arrived by then: whatever its sender changed before
+    // sending it (a file, say) is seen by a check made at that moment, so such checks are
+    // needed once per read, not once per line. Input other than the process's own counts
+    // every line as a read.
+    std::uint64_t InputReads() const;
 
     // One answer line; the newline is added. False once the output has failed.
     bool Answer(std::string_view json);

@@ -100,6 +100,7 @@ FdInBuf::int_type FdInBuf::underflow() {
         }
         if (n < 0) throw StreamError(name_, errno);
         if (n == 0) return traits_type::eof();
+        ++reads_;
         setg(buffer_.data(), buffer_.data(), buffer_.data() + n);
         return traits_type::to_int_type(*gptr());
     }

@@ -5,9 +5,11 @@
 // up by a second descriptor, so that a signal ends a blocked read.
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvan::io {
@@ -55,6 +57,14 @@ public:
 
     bool Woken() const { return woken_; }
 
+    // The bytes read but not yet taken, for a reader that scans them in place; Take(n)
+    // consumes the first n of them.
+    std::string_view Buffered() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
+    void Take(std::size_t n) { gbump(static_cast<int>(n)); }
+    // How many reads have returned bytes: whatever was buffered at some moment had all
+    // been sent before that moment.
+    std::uint64_t Reads() const { return reads_; }
+
 protected:
     int_type underflow() override;
     // 1 when a read would not block, else 0: a caller that is about to wait for more
@@ -66,6 +76,7 @@ private:
     std::string name_;
     int wakeFd_;
     bool woken_ = false;
+    std::uint64_t reads_ = 0;
     std::vector<char> buffer_;
 };
 

@@ -1,7 +1,7 @@
 // What the browser build puts in place of the programs' process and system pieces: no
 // signals reach a page, so a JSON Lines run is never asked to stop; and the zone periods
 // come from the TZif files embedded in the module's file system at /zoneinfo (the
-// programs read them through date/tz).
+// programs read the machine's own).
 
 #include <cstdlib>
 

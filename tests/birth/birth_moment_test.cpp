@@ -127,6 +127,23 @@ TEST(BirthMoment, ParisSummerTakesDaylightSavingOut) {
     EXPECT_NE(r.steps[0].find("daylight saving"), std::string::npos) << r.steps[0];
 }
 
+// Past the last change a zoneinfo file lists (2037), its rule carries summer time on.
+TEST(BirthMoment, SummerTimeGoesOnAfter2037) {
+    struct Late { int year; const char* place; int offsetMinutes; const char* standard; };
+    const Late kCases[] = {
+        {2040, "Paris", 120, "2040-07-01 13:30"},
+        {2061, "Paris", 120, "2061-07-01 13:30"},
+        {2040, "New York", -240, "2040-07-01 13:30"},
+        {2040, "Sydney", 600, "2040-07-01 14:30"},  // its winter
+    };
+    for (const Late& c : kCases) {
+        SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.year));
+        const BirthResult r = Resolved(Moment(c.year, 7, 1, 14, 30, c.place));
+        EXPECT_EQ(r.clockOffsetMinutes, c.offsetMinutes);
+        EXPECT_EQ(Text(r.standard), c.standard);
+    }
+}
+
 // 23:30 on 9 Feb 2024, the eve of Tet Giap Thin.
 TEST(BirthMoment, LateTiOnBothRules) {
     BirthRequest req = Moment(2024, 2, 9, 23, 30, "Hà Nội");

@@ -1,6 +1,6 @@
 // The cached calendar file of convert --batch: the same outcome as reading the file for
 // each date, and a file replaced, removed, spoiled or put back between two dates is seen
-// at the next one. 29 Jan 1968 was Tet in the North (UTC+7) and the last day of the year
+// at the next one (or, when the caller says when to look, at the next look). 29 Jan 1968 was Tet in the North (UTC+7) and the last day of the year
 // in the South (UTC+8), so the two calendar files give different days.
 
 #include <gtest/gtest.h>
@@ -63,6 +63,29 @@ TEST(CalendarFileCache, SeesEachChangeOfTheFileAtTheNextDate) {
         EXPECT_EQ(cached.lunarDay, step.lunarDay);
         EXPECT_EQ(cached.loaded, step.loaded);
     }
+    fs::remove_all(dir);
+}
+
+TEST(CalendarFileCache, ConvertsWithTheFileAsLastLookedAt) {
+    const fs::path dir = fs::temp_directory_path() / ("orvan-calendar-look-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "date.dat";
+    fs::copy_file(kDataDir / "date.dat", file, fs::copy_options::overwrite_existing);
+    CalendarFileCache cache(file);
+    const auto asRefreshed = [&] { return Tet1968([&](ChartInput& in) { return cache.ConvertAsRefreshed(in, nullptr); }); };
+
+    // Before any look there is nothing cached: the file is read as it is.
+    EXPECT_EQ(asRefreshed().lunarDay, "1");
+    cache.Refresh();
+    fs::copy_file(kDataDir / "date-utc8.dat", dir / "next.dat", fs::copy_options::overwrite_existing);
+    fs::rename(dir / "next.dat", file);
+    EXPECT_EQ(asRefreshed().lunarDay, "1");
+    cache.Refresh();
+    EXPECT_EQ(asRefreshed().lunarDay, "30");
+    fs::remove(file);
+    EXPECT_EQ(asRefreshed().lunarDay, "30");
+    cache.Refresh();
+    EXPECT_FALSE(asRefreshed().loaded);
     fs::remove_all(dir);
 }
 

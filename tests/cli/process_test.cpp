@@ -202,6 +202,35 @@ TEST_F(ProcessTest, ACoProcessGetsEachAnswerAndAStopSignalEndsTheRun) {
     }
 }
 
+// A co-process that replaces the calendar file and then sends a line gets that line
+// converted with the new file; the file is read once, not once per line.
+TEST_F(ProcessTest, ALineSentAfterTheCalendarFileChangedUsesTheNewFile) {
+    const fs::path file = dir_ / "date.dat";
+    const auto install = [&](const char* name) {
+        fs::copy_file(fs::path(ORVAN_SOURCE_DIR "/data") / name, dir_ / "next.dat", fs::copy_options::overwrite_existing);
+        fs::rename(dir_ / "next.dat", file);
+    };
+    install("date.dat");
+    ChildSpec spec = SpecFor({"convert", "--batch", "--data", file.string()});
+    spec.in = kPipe;
+    Child child(spec);
+    const std::string tet1968 = "{\"solarDay\":29,\"solarMonth\":1,\"solarYear\":1968}\n";
+    // Tet 1968 fell on 29 Jan by the calendar printed in the North (UTC+7), on the 30th in
+    // the South (UTC+8).
+    const struct { const char* file; const char* day; } kSteps[] = {
+        {nullptr, "1"}, {nullptr, "1"}, {"date-utc8.dat", "30"}, {nullptr, "30"}, {"date.dat", "1"}};
+    for (const auto& step : kSteps) {
+        if (step.file != nullptr) install(step.file);
+        child.Write(tet1968);
+        std::string answer;
+        ASSERT_TRUE(child.ReadLine(answer));
+        EXPECT_EQ(nlohmann::json::parse(answer)["lunarDay"], step.day) << (step.file ? step.file : "unchanged");
+    }
+    child.CloseInput();
+    ASSERT_TRUE(child.Finish());
+    EXPECT_EQ(ExitStatus(child.status), 0);
+}
+
 // A signal while the input keeps coming: the output ends with a whole line.
 TEST_F(ProcessTest, AStopSignalMidBatchLeavesOnlyWholeLines) {
     struct MidCase { std::vector<std::string> args; std::string line; int signal; };

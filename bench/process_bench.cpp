@@ -1,0 +1,281 @@
+// orvan-cli measured as the programs that use it see it: whole processes on real pipes.
+//
+// Conversion: `orvan-cli convert --batch` and the npm lunar converters, each run as a
+// process over the same million dates (a file on stdin, answers to /dev/null), node
+// startup included as orvan-cli's is. Goal: orvan-cli at least 1.5 times the fastest.
+// The converters come from bench/converters (`cmake --build build --target
+// bench_converters` installs them from the committed lock); of the ones tried, these five
+// were the fastest, the others below 100,000 dates a second. Before timing, each
+// converter's answers for a sample are compared with orvan-cli's (counter
+// "disagreements": the Chinese ones count from UTC+8, so some new moons fall a day apart).
+//
+// MCP: one tools/call of cast_chart (a birth moment with the layers) from the request line
+// written on the server's stdin to the whole reply read from its stdout, the server
+// already running; and a cold start (start, initialize, one chart, end). Goal: a round
+// trip under 5 ms.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr int kDates = 1'000'000;
+constexpr int kSampleDates = 2'000;
+const char* const kConverters[] = {"vn-lunar", "chinese-lunar-calendar", "amlich", "lunar", "solarlunar"};
+
+fs::path WorkDir() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("orvan-process-bench-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Dates 1901-2099, where every converter has its tables; fixed seed, so each run and each
+// program gets the same lines.
+fs::path DatesFile(int count) {
+    const fs::path path = WorkDir() / ("dates-" + std::to_string(count) + ".jsonl");
+    if (fs::exists(path)) return path;
+    std::mt19937 random(20261223);
+    std::uniform_int_distribution<int> year(1901, 2099), month(1, 12), day(1, 31);
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < count; ++i) {
+        const int y = year(random), m = month(random);
+        const int days = m == 2 ? ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0 ? 29 : 28)
+                                : (m == 4 || m == 6 || m == 9 || m == 11 ? 30 : 31);
+        out << R"({"solarDay":)" << 1 + day(random) % days << R"(,"solarMonth":)" << m << R"(,"solarYear":)" << y
+            << "}\n";
+    }
+    return path;
+}
+
+// Runs argv with stdin from `in` and stdout to `out`; the exit status, or -1.
+int RunWithFiles(const std::vector<std::string>& argv, const fs::path& in, const fs::path& out) {
+    std::vector<char*> cargv;
+    std::vector<std::string> copy = argv;
+    for (std::string& a : copy) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int failed = ::posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+std::vector<std::string> OrvanConvert() {
+    return {ORVAN_CLI_PROGRAM, "convert", "--batch", "--data", ORVAN_SOURCE_DIR "/data/date.dat"};
+}
+
+bool ConvertersInstalled() {
+    return std::string_view(ORVAN_NODE) != "" && fs::exists(fs::path(ORVAN_CONVERTERS_DIR) / "node_modules" / "vn-lunar");
+}
+
+std::vector<std::string> NpmConvert(const std::string& converter) {
+    return {ORVAN_NODE, (fs::path(ORVAN_CONVERTERS_DIR) / "convert.js").string(), converter};
+}
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Sample dates whose day, month or leap mark differ between orvan-cli and the converter;
+// -1 if either run failed.
+int Disagreements(const std::string& converter) {
+    const fs::path sample = DatesFile(kSampleDates);
+    const fs::path ours = WorkDir() / "ours.jsonl", theirs = WorkDir() / (converter + ".jsonl");
+    if (RunWithFiles(OrvanConvert(), sample, ours) != 0 || RunWithFiles(NpmConvert(converter), sample, theirs) != 0)
+        return -1;
+    const std::vector<std::string> a = ReadLines(ours), b = ReadLines(theirs);
+    if (a.size() != kSampleDates || b.size() != kSampleDates) return -1;
+    int differ = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const Json x = Json::parse(a[i]), y = Json::parse(b[i]);
+        const bool same = x["lunarDay"].get<std::string>() == std::to_string(y["lunarDay"].get<int>()) &&
+                          x["lunarMonth"].get<std::string>() == std::to_string(y["lunarMonth"].get<int>()) &&
+                          x["leapMonth"] == y["leapMonth"];
+        differ += same ? 0 : 1;
+    }
+    return differ;
+}
+
+void TimeConversions(benchmark::State& state, const std::vector<std::string>& argv) {
+    const fs::path dates = DatesFile(kDates);
+    for (auto _ : state) {
+        if (RunWithFiles(argv, dates, "/dev/null") != 0) {
+            state.SkipWithError("the converter failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kDates);
+}
+
+void BM_ConvertBatchOrvanCli(benchmark::State& state) { TimeConversions(state, OrvanConvert()); }
+BENCHMARK(BM_ConvertBatchOrvanCli)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_ConvertBatchNpm(benchmark::State& state, const std::string& converter) {
+    if (!ConvertersInstalled()) {
+        state.SkipWithError("npm converters not installed: cmake --build build --target bench_converters");
+        return;
+    }
+    const int differ = Disagreements(converter);
+    if (differ < 0) {
+        state.SkipWithError("the converter failed on the sample");
+        return;
+    }
+    TimeConversions(state, NpmConvert(converter));
+    state.counters["disagreements"] = differ;
+}
+
+// orvan-cli mcp on two pipes, initialized.
+class McpServerProcess {
+public:
+    McpServerProcess() {
+        int toServer[2], fromServer[2];
+        if (::pipe2(toServer, O_CLOEXEC) != 0 || ::pipe2(fromServer, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toServer[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromServer[1], STDOUT_FILENO);
+        const std::string db = (WorkDir() / "people.db").string();
+        std::vector<std::string> argv{ORVAN_CLI_PROGRAM, "mcp", "--data-dir", ORVAN_SOURCE_DIR "/data", "--db", db};
+        std::vector<char*> cargv;
+        for (std::string& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+        if (::posix_spawn(&pid_, cargv[0], &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toServer[0]);
+        ::close(fromServer[1]);
+        in_ = toServer[1];
+        out_ = fromServer[0];
+        ok_ = pid_ > 0 &&
+              Call(R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-11-25",)"
+                   R"("capabilities":{},"clientInfo":{"name":"process_bench","version":"1"}}})")
+                      .find("\"result\"") != std::string::npos &&
+              Send(R"({"jsonrpc":"2.0","method":"notifications/initialized"})");
+    }
+    ~McpServerProcess() {
+        if (in_ >= 0) ::close(in_);
+        if (out_ >= 0) ::close(out_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    McpServerProcess(const McpServerProcess&) = delete;
+    McpServerProcess& operator=(const McpServerProcess&) = delete;
+
+    bool Ok() const { return ok_; }
+
+    bool Send(const std::string& line) {
+        const std::string text = line + "\n";
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(in_, text.data() + done, text.size() - done);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+    // The request and its reply line ("" if the server failed).
+    std::string Call(const std::string& line) {
+        if (!Send(line)) return "";
+        for (;;) {
+            if (const std::size_t end = pending_.find('\n'); end != std::string::npos) {
+                std::string reply = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return reply;
+            }
+            char buffer[65536];
+            const ssize_t n = ::read(out_, buffer, sizeof buffer);
+            if (n <= 0) return "";
+            pending_.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    bool ok_ = false;
+    std::string pending_;
+};
+
+std::string CastChartRequest(int id) {
+    const Json arguments = {{"name", "Nguyen Thi Lan"}, {"sex", "Nu"},   {"date", "1990-05-17"}, {"time", "07:30"},
+                            {"place", "Ha Noi"},        {"layers", true}, {"viewingYear", 2026}};
+    return Json{{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"},
+                {"params", {{"name", "cast_chart"}, {"arguments", arguments}}}}
+        .dump();
+}
+
+bool IsChart(const std::string& reply) {
+    const Json j = Json::parse(reply, nullptr, false);
+    return j.is_object() && j.contains("result") && !j["result"].value("isError", false) &&
+           j["result"]["structuredContent"].value("result", "") == "Accepted";
+}
+
+void BM_McpCastChartRoundTrip(benchmark::State& state) {
+    McpServerProcess server;
+    if (!server.Ok() || !IsChart(server.Call(CastChartRequest(1)))) {
+        state.SkipWithError("orvan-cli mcp did not answer");
+        return;
+    }
+    int id = 2;
+    for (auto _ : state) benchmark::DoNotOptimize(server.Call(CastChartRequest(id++)));
+}
+BENCHMARK(BM_McpCastChartRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_McpStartAndFirstChart(benchmark::State& state) {
+    for (auto _ : state) {
+        McpServerProcess server;
+        if (!server.Ok() || !IsChart(server.Call(CastChartRequest(1)))) {
+            state.SkipWithError("orvan-cli mcp did not answer");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_McpStartAndFirstChart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const char* converter : kConverters) {
+        benchmark::RegisterBenchmark(("BM_ConvertBatchNpm/" + std::string(converter)).c_str(),
+                                     [name = std::string(converter)](benchmark::State& s) { BM_ConvertBatchNpm(s, name); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3.0);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(WorkDir(), ignored);
+    return 0;
+}
