@@ -360,7 +360,11 @@ public:
         const std::filesystem::path path = dir_ / name;
         std::error_code ec;
         if (!IsZoneName(name) || !std::filesystem::is_regular_file(path, ec)) {
-            error = "unknown time zone '" + name + "'";
+            // No zoneinfo at all (tzdata not installed) is not the name's fault.
+            if (!std::filesystem::is_directory(dir_, ec))
+                error = "time-zone database: " + dir_.string() + ": no such folder (is tzdata installed?)";
+            else
+                error = "unknown time zone '" + name + "'";
             return -1;
         }
         const io::FileBytes file = io::ReadRegularFile(path, kMaxFileBytes);

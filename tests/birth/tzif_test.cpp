@@ -206,6 +206,10 @@ TEST(Tzif, ZoneNamesStayBelowTheDirectory) {
     EXPECT_EQ(error, "unknown time zone '../../etc/passwd'");
     EXPECT_EQ(files->Find("Asia/Nowhere", error), -1);
     EXPECT_EQ(error, "unknown time zone 'Asia/Nowhere'");
+    // Without a zoneinfo folder it is the database that is missing, not the zone.
+    auto none = TzifDatabase("/nonexistent/zoneinfo");
+    EXPECT_EQ(none->Find("Asia/Ho_Chi_Minh", error), -1);
+    EXPECT_EQ(error, "time-zone database: /nonexistent/zoneinfo: no such folder (is tzdata installed?)");
 }
 
 }  // namespace
