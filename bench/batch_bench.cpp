@@ -21,29 +21,8 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-// Every field given, as a caller scripting the command would write them.
-std::string BatchInput() {
-    std::string text;
-    for (const orvan::ChartInput& in : orvan::bench::BenchInputs()) {
-        text += R"({"name":"Nguyen Van A","sex":)";
-        orvan::cli::AppendJsonString(text, in.sex);
-        text += R"(,"lunarDay":)";
-        orvan::cli::AppendJsonString(text, in.lunarDay);
-        text += R"(,"lunarMonth":)";
-        orvan::cli::AppendJsonString(text, in.lunarMonth);
-        text += R"(,"yearStem":)";
-        orvan::cli::AppendJsonString(text, in.yearStem);
-        text += R"(,"yearBranch":)";
-        orvan::cli::AppendJsonString(text, in.yearBranch);
-        text += R"(,"hour":)";
-        orvan::cli::AppendJsonString(text, in.hour);
-        text += "}\n";
-    }
-    return text;
-}
-
 void RunBatchBench(benchmark::State& state, std::vector<std::string_view> args) {
-    const std::string input = BatchInput();
+    const std::string input = orvan::bench::BatchInput();
     const auto lines = static_cast<std::int64_t>(std::count(input.begin(), input.end(), '\n'));
     NullBuffer nullBuffer;
     std::ostream out(&nullBuffer);

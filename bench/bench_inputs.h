@@ -1,11 +1,12 @@
 #pragma once
-// The fixed input set both chart benchmarks run over.
+// The fixed input set the chart and batch benchmarks run over.
 
 #include <string>
 #include <vector>
 
 #include "chart/chart_sheet.h"
 #include "chart/vocabulary.h"
+#include "cli/chart_json.h"
 
 namespace orvan::bench {
 
@@ -47,6 +48,28 @@ inline std::vector<ChartInput> BenchInputs() {
     odd([](ChartInput& in) { in.lunarDay = "0"; in.yearBranch = "Dan"; });
     odd([](ChartInput& in) { in.yearBranch = "Suu"; });  // rejected
     return inputs;
+}
+
+// BenchInputs as the JSON Lines of `orvan-cli batch`, every field given, as a caller
+// scripting the command would write them.
+inline std::string BatchInput() {
+    std::string text;
+    for (const orvan::ChartInput& in : BenchInputs()) {
+        text += R"({"name":"Nguyen Van A","sex":)";
+        orvan::cli::AppendJsonString(text, in.sex);
+        text += R"(,"lunarDay":)";
+        orvan::cli::AppendJsonString(text, in.lunarDay);
+        text += R"(,"lunarMonth":)";
+        orvan::cli::AppendJsonString(text, in.lunarMonth);
+        text += R"(,"yearStem":)";
+        orvan::cli::AppendJsonString(text, in.yearStem);
+        text += R"(,"yearBranch":)";
+        orvan::cli::AppendJsonString(text, in.yearBranch);
+        text += R"(,"hour":)";
+        orvan::cli::AppendJsonString(text, in.hour);
+        text += "}\n";
+    }
+    return text;
 }
 
 }  // namespace orvan::bench

@@ -9,6 +9,10 @@
 // converter's answers for a sample are compared with orvan-cli's (counter
 // "disagreements": the Chinese ones count from UTC+8, so some new moons fall a day apart).
 //
+// Batch: `orvan-cli batch` as a process over 200,000 lines (the fixed input set, repeated)
+// into a new file and into /dev/null, beside `cp` copying that output to a new file. Goals:
+// at least 200,000 charts a second, and within 5 times the copy.
+//
 // MCP: one tools/call of cast_chart (a birth moment with the layers) from the request line
 // written on the server's stdin to the whole reply read from its stdout, the server
 // already running; and a cold start (start, initialize, one chart, end). Goal: a round
@@ -30,6 +34,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "bench/bench_inputs.h"
 
 extern char** environ;
 
@@ -154,6 +160,69 @@ void BM_ConvertBatchNpm(benchmark::State& state, const std::string& converter) {
     TimeConversions(state, NpmConvert(converter));
     state.counters["disagreements"] = differ;
 }
+
+constexpr int kBatchLines = 200'000;
+
+fs::path BatchFile() {
+    const fs::path path = WorkDir() / "batch.jsonl";
+    if (fs::exists(path)) return path;
+    const std::string set = orvan::bench::BatchInput();
+    std::ofstream out(path, std::ios::binary);
+    for (int written = 0; written < kBatchLines;) {
+        for (std::size_t from = 0, end; written < kBatchLines && (end = set.find('\n', from)) != std::string::npos;
+             from = end + 1, ++written)
+            out.write(set.data() + from, static_cast<std::streamsize>(end + 1 - from));
+    }
+    return path;
+}
+
+// Each run writes a new file, as `cp` does below (truncating the last one would time the
+// freeing of its pages too).
+void RunBatchInto(benchmark::State& state, const fs::path& output) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ignored;
+        if (output != "/dev/null") fs::remove(output, ignored);
+        state.ResumeTiming();
+        if (RunWithFiles({ORVAN_CLI_PROGRAM, "batch"}, BatchFile(), output) != 0) {
+            state.SkipWithError("orvan-cli batch failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatchLines);
+}
+
+fs::path BatchOutput() { return WorkDir() / "batch-out.jsonl"; }
+
+void BM_BatchOrvanCliToFile(benchmark::State& state) {
+    RunBatchInto(state, BatchOutput());
+    state.counters["output_MB"] = static_cast<double>(fs::file_size(BatchOutput())) / 1e6;
+}
+BENCHMARK(BM_BatchOrvanCliToFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_BatchOrvanCliToDevNull(benchmark::State& state) { RunBatchInto(state, "/dev/null"); }
+BENCHMARK(BM_BatchOrvanCliToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The yardstick: copying what batch wrote, file to a new file.
+void BM_CopyBatchOutput(benchmark::State& state) {
+    if (!fs::exists(BatchOutput()) && RunWithFiles({ORVAN_CLI_PROGRAM, "batch"}, BatchFile(), BatchOutput()) != 0) {
+        state.SkipWithError("orvan-cli batch failed");
+        return;
+    }
+    const fs::path copy = WorkDir() / "batch-copy.jsonl";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ignored;
+        fs::remove(copy, ignored);
+        state.ResumeTiming();
+        if (RunWithFiles({"cp", BatchOutput().string(), copy.string()}, "/dev/null", "/dev/null") != 0) {
+            state.SkipWithError("cp failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatchLines);
+}
+BENCHMARK(BM_CopyBatchOutput)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // orvan-cli mcp on two pipes, initialized.
 class McpServerProcess {
