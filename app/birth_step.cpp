@@ -50,13 +50,11 @@ std::variant<BirthResult, ReadFailure> BirthStep::Resolve(const BirthTexts& text
                                              .arg(FromUtf8(texts.utcOffset))};
     if (!resolver_) {
         std::string reason;
-        const std::filesystem::path dir = calendarFile_.parent_path();
-        std::optional<LunarTable> utc7 = ReadLunarTableFile(calendarFile_, reason);
-        std::optional<LunarTable> utc8;
-        if (utc7) utc8 = ReadLunarTableFile(dir / kUtc8CalendarFileName, reason);
-        if (!utc8)
+        std::optional<BirthCalendars> calendars =
+            ReadBirthCalendars(calendarFile_, calendarFile_.parent_path() / kUtc8CalendarFileName, reason);
+        if (!calendars)
             return ReadFailure{kIdSolarYear, tr("Calendar data not loaded") + QLatin1Char('\n') + FromUtf8(reason)};
-        resolver_.emplace(BirthCalendars{std::move(*utc7), std::move(*utc8)});
+        resolver_.emplace(std::move(*calendars));
     }
     std::string error;
     const std::optional<BirthRequest> request = MakeBirthRequest(texts, error, true);

@@ -10,6 +10,7 @@
 
 #include "birth/birth_words.h"
 #include "birth/solar_time.h"
+#include "calendar/lunar_table_file.h"
 #include "calendar/solar_to_lunar.h"
 
 namespace orvan {
@@ -180,6 +181,15 @@ CalendarChoice ChooseCalendar(CalendarRule rule, DayNumber day, const Where& w) 
 }
 
 }  // namespace
+
+std::optional<BirthCalendars> ReadBirthCalendars(const std::filesystem::path& utc7File,
+                                                 const std::filesystem::path& utc8File, std::string& error) {
+    std::optional<LunarTable> utc7 = ReadLunarTableFile(utc7File, error);
+    if (!utc7) return std::nullopt;
+    std::optional<LunarTable> utc8 = ReadLunarTableFile(utc8File, error);
+    if (!utc8) return std::nullopt;
+    return BirthCalendars{std::move(*utc7), std::move(*utc8)};
+}
 
 std::string_view HourItemText(Branch branch) {
     // The window's list has carried a wrong label for Ti; the engine reads only the name.

@@ -5,6 +5,7 @@
 // leap-month rule, each step explained in one line. Values only: the caller owns the
 // tables and the resolver, so several can run side by side.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ struct BirthCalendars {
     LunarTable utc7;
     LunarTable utc8;
 };
+
+// Both calendar files read, or nothing with the reason in `error` ("<file>: <reason>") of
+// the first that could not be.
+std::optional<BirthCalendars> ReadBirthCalendars(const std::filesystem::path& utc7File,
+                                                 const std::filesystem::path& utc8File, std::string& error);
 
 class BirthResolver {
 public:

@@ -31,11 +31,7 @@ BirthTexts BirthTextsFromArgs(const ParsedArgs& parsed, bool& given) {
 std::optional<BirthCalendars> LoadBirthCalendars(const std::optional<std::filesystem::path>& dir,
                                                  std::string& error) {
     auto path = [&dir](std::string_view name) { return dir ? *dir / name : FindDataFile(name); };
-    std::optional<LunarTable> utc7 = ReadLunarTableFile(path(kCalendarFileName), error);
-    if (!utc7) return std::nullopt;
-    std::optional<LunarTable> utc8 = ReadLunarTableFile(path(kUtc8CalendarFileName), error);
-    if (!utc8) return std::nullopt;
-    return BirthCalendars{std::move(*utc7), std::move(*utc8)};
+    return ReadBirthCalendars(path(kCalendarFileName), path(kUtc8CalendarFileName), error);
 }
 
 std::vector<OptionDef> WithBirthOptions(std::span<const OptionDef> base) {

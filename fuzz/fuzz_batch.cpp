@@ -1,5 +1,6 @@
 // The JSON Lines front ends on arbitrary bytes: every non-blank input line gets exactly one
-// output line (a result or an error), and nothing crashes.
+// output line (a result or an error), nothing crashes, and the lines read from the
+// process's own input buffer are those read from any other.
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "cli/commands.h"
+#include "cli/json_lines.h"
 #include "fuzz/check.h"
 #include "io/fd_streambuf.h"
 
@@ -65,6 +70,24 @@ protected:
     int_type overflow(int_type) override { return traits_type::eof(); }
 };
 
+// ReadLine over an FdInBuf (a memory file holding the bytes) and over a string buffer.
+void CheckReadLineAgrees(std::string_view bytes) {
+    const int fd = ::memfd_create("fuzz-input", MFD_CLOEXEC);
+    ORVAN_FUZZ_CHECK(fd >= 0);
+    ORVAN_FUZZ_CHECK(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+    ::lseek(fd, 0, SEEK_SET);
+    orvan::io::FdInBuf own(fd, "stdin");
+    std::stringbuf plain{std::string(bytes)};
+    std::string a, b;
+    for (;;) {
+        const orvan::cli::LineRead x = orvan::cli::ReadLine(own, a);
+        const orvan::cli::LineRead y = orvan::cli::ReadLine(plain, b);
+        ORVAN_FUZZ_CHECK(x == y && a == b);
+        if (x == orvan::cli::LineRead::End) break;
+    }
+    ::close(fd);
+}
+
 using Command = int (*)(std::span<const std::string_view>, orvan::cli::Streams);
 struct CommandRow { Command command; std::vector<std::string_view> args; std::string_view name; };
 
@@ -105,6 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    CheckReadLineAgrees(bytes);
     switch (data[0] % 3) {
         case 0: RunAndCheck(orvan::cli::RunBatch, {}, bytes); break;
         case 1: RunAndCheck(orvan::cli::RunBatch, {"--carry-sheet"}, bytes); break;
