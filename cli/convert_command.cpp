@@ -54,7 +54,8 @@ constexpr std::string_view kAbout =
     "missing key takes its default), and writes one json object per line, with\n"
     "\"message\":\"Calendar data not loaded\" added when the file could not be read. A bad line\n"
     "gets {\"error\":\"line N: <reason>\"}, the others still run, and the exit status is 2.\n"
-    "Blank lines are skipped.\n"
+    "Blank lines are skipped. The calendar file is read once and again whenever it has been\n"
+    "replaced or changed: a line sent after that is converted with the new file.\n"
     "\n";
 
 using Json = nlohmann::ordered_json;
