@@ -334,6 +334,11 @@ std::optional<TzifZone> ParseTzif(std::span<const std::uint8_t> bytes, std::stri
 
 bool IsZoneName(std::string_view name) {
     if (name.empty() || name.size() > 255) return false;
+    // Entries of a zoneinfo tree that are no zone: the copies of the tree for other time
+    // scales, the rules template, the machine's own setting and the zone of no place.
+    const std::string_view top = name.substr(0, name.find('/'));
+    if (top == "posix" || top == "right" || name == "posixrules" || name == "localtime" || name == "Factory")
+        return false;
     std::size_t from = 0;
     for (;;) {
         const std::size_t slash = name.find('/', from);

@@ -33,7 +33,8 @@ struct TzifZone {
 std::optional<TzifZone> ParseTzif(std::span<const std::uint8_t> bytes, std::string& error);
 
 // A zone name that names a file below a zoneinfo directory: parts of letters, digits, '_',
-// '-' and '+', joined by '/', none "." or "..".
+// '-' and '+', joined by '/', none "." or "..", and not one of the tree's entries that are
+// no zone (posix/..., right/..., posixrules, localtime, Factory).
 bool IsZoneName(std::string_view name);
 
 // TZif files under `dir` (dir/Asia/Ho_Chi_Minh), read on first use.

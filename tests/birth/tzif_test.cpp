@@ -198,7 +198,8 @@ TEST(Tzif, RefusesBrokenFiles) {
 TEST(Tzif, ZoneNamesStayBelowTheDirectory) {
     for (const char* good : {"Asia/Ho_Chi_Minh", "Etc/GMT+7", "UTC", "America/Argentina/Buenos_Aires"})
         EXPECT_TRUE(IsZoneName(good)) << good;
-    for (const char* bad : {"", "/etc/passwd", "../zone", "Asia/../../x", "Asia//Saigon", "Asia/", "a b"})
+    for (const char* bad : {"", "/etc/passwd", "../zone", "Asia/../../x", "Asia//Saigon", "Asia/", "a b",
+                            "posix/Asia/Saigon", "right/Asia/Saigon", "posixrules", "localtime", "Factory"})
         EXPECT_FALSE(IsZoneName(bad)) << bad;
     auto files = TzifDatabase(kZoneinfo);
     std::string error;
