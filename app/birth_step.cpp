@@ -22,8 +22,7 @@ int ControlOfError(std::string_view error) {
 
 }  // namespace
 
-QString Sentence(std::string_view text) {
-    QString out = FromUtf8(text);
+QString Sentence(QString out) {
     if (out.isEmpty()) return out;
     out[0] = out[0].toUpper();
     if (!out.endsWith(QLatin1Char('.'))) out += QLatin1Char('.');
@@ -58,9 +57,9 @@ std::variant<BirthResult, ReadFailure> BirthStep::Resolve(const BirthTexts& text
     }
     std::string error;
     const std::optional<BirthRequest> request = MakeBirthRequest(texts, error, true);
-    if (!request) return ReadFailure{kIdSolarDay, Sentence(error)};
+    if (!request) return ReadFailure{kIdSolarDay, Sentence(tr(error))};
     std::optional<BirthResult> result = resolver_->Resolve(*request, error);
-    if (!result) return ReadFailure{ControlOfError(error), Sentence(error)};
+    if (!result) return ReadFailure{ControlOfError(error), Sentence(tr(error))};
     return std::move(*result);
 }
 
@@ -70,10 +69,10 @@ QString BirthMomentSummary(const BirthResult& birth) {
         .arg(birth.calendarUtcOffset);
 }
 
-QString BirthMomentExplanation(const BirthResult& birth) {
+QString BirthMomentExplanation(const BirthResult& birth, const std::function<QString(std::string_view)>& tr) {
     QStringList lines;
-    for (const std::string& step : birth.steps) lines.append(FromUtf8(step));
-    for (const std::string& warning : birth.warnings) lines.append(QStringLiteral("! ") + FromUtf8(warning));
+    for (const std::string& step : birth.steps) lines.append(tr(step));
+    for (const std::string& warning : birth.warnings) lines.append(QStringLiteral("! ") + tr(warning));
     return lines.join(QLatin1Char('\n'));
 }
 

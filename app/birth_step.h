@@ -25,7 +25,8 @@ public:
 
     // `texts.date` is "YYYY-MM-DD" from the solar fields; an empty utcOffset means the
     // time-zone database decides.
-    // `tr` gives the window's own message texts in the language of the view.
+    // `tr` gives the window's own message texts and the birth code's refusals in the
+    // language of the view.
     std::variant<BirthResult, ReadFailure> Resolve(const BirthTexts& texts,
                                                    const std::function<QString(std::string_view)>& tr);
 
@@ -35,12 +36,13 @@ private:
 };
 
 // "unknown place ..." as a sentence for a message box: capital first letter, full stop.
-QString Sentence(std::string_view text);
+QString Sentence(QString text);
 
 // The centre's line of a birth moment, in VIQR: the clock time as typed with the clocks'
 // offset, and the calendar the lunar date was read on (the layers show the lunar date).
 QString BirthMomentSummary(const BirthResult& birth);
-// Every step and warning of the moment, one per line, for its tooltip and the panel.
-QString BirthMomentExplanation(const BirthResult& birth);
+// Every step and warning of the moment, one per line, for its tooltip and the panel, each
+// through `tr` (the language of the view).
+QString BirthMomentExplanation(const BirthResult& birth, const std::function<QString(std::string_view)>& tr);
 
 }  // namespace orvan

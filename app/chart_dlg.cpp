@@ -39,6 +39,7 @@
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
 #include "reading/birth_layers.h"
+#include "reading/birth_texts.h"
 #include "reading/brightness.h"
 #include "reading/spelling.h"
 #include "reading/window_texts.h"
@@ -439,8 +440,11 @@ void CChartDlg::CreateMenu() {
 }
 
 QString CChartDlg::WindowText(std::string_view shown) const {
-    if (letters_) return QString::fromUtf8(reading::WindowTextInVietnamese(shown).data());
-    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    if (!letters_) return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+    // The window's own texts first, then the birth moment's sentences.
+    const std::string_view row = reading::WindowTextInVietnamese(shown);
+    if (row.data() != shown.data()) return QString::fromUtf8(row.data(), static_cast<qsizetype>(row.size()));
+    return QString::fromStdString(reading::BirthTextInVietnamese(shown));
 }
 
 void CChartDlg::ApplyWindowLanguage() {
@@ -696,7 +700,8 @@ void CChartDlg::ShowCentre() {
         for (const std::string& line : extras_.centreLines) lines.append(QString::fromStdString(line));
     }
     panel->setPlainText(lines.join(QLatin1Char('\n')));
-    const QString explanation = birth_ ? BirthMomentExplanation(*birth_) : QString();
+    const QString explanation =
+        birth_ ? BirthMomentExplanation(*birth_, [this](std::string_view text) { return WindowText(text); }) : QString();
     panel->setToolTip(explanation);
     Control(kIdOneStep)->setToolTip(explanation);
 }

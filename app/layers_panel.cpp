@@ -14,17 +14,17 @@ QString Trimmed(const QString& text) { return text.trimmed(); }
 }  // namespace
 
 QString LayerFactsText(const reading::Layers& layers, const reading::ChartExtras& extras, const ChartSheet& sheet,
-                       const BirthResult* birth, const DisplayFn& display, const WindowTextFn& heading) {
+                       const BirthResult* birth, const DisplayFn& display, const WindowTextFn& windowText) {
     QStringList out;
     if (birth != nullptr) {
-        out.append(heading("Birth moment"));
-        for (const std::string& step : birth->steps) out.append(QStringLiteral("  ") + QString::fromStdString(step));
-        for (const std::string& warning : birth->warnings) out.append(QStringLiteral("  ! ") + QString::fromStdString(warning));
+        out.append(windowText("Birth moment"));
+        for (const std::string& step : birth->steps) out.append(QStringLiteral("  ") + windowText(step));
+        for (const std::string& warning : birth->warnings) out.append(QStringLiteral("  ! ") + windowText(warning));
         out.append(QString());
     }
     for (const std::string& line : extras.centreLines) out.append(QString::fromStdString(line));
     out.append(QString());
-    out.append(heading("Palaces"));
+    out.append(windowText("Palaces"));
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         const std::size_t p = static_cast<std::size_t>(pos - 1);
         const auto lines = sheet.Palace(pos).Lines();
@@ -41,7 +41,7 @@ QString LayerFactsText(const reading::Layers& layers, const reading::ChartExtras
         out.append(row);
     }
     out.append(QString());
-    out.append(heading("Viewing year"));
+    out.append(windowText("Viewing year"));
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         for (const reading::ExtraLine& more : extras.palaces[static_cast<std::size_t>(pos - 1)].moreLines)
             out.append(QStringLiteral("  ") + QString::fromStdString(more.text) + QStringLiteral(": ") +

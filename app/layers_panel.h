@@ -18,11 +18,11 @@ class QPlainTextEdit;
 
 namespace orvan {
 
-// A window text (a heading) in the language of the view.
+// A window text (a heading, a birth step) in the language of the view.
 using WindowTextFn = std::function<QString(std::string_view)>;
 
 QString LayerFactsText(const reading::Layers& layers, const reading::ChartExtras& extras, const ChartSheet& sheet,
-                       const BirthResult* birth, const DisplayFn& display, const WindowTextFn& heading);
+                       const BirthResult* birth, const DisplayFn& display, const WindowTextFn& windowText);
 
 class CLayersPanel : public QDialog {
     Q_OBJECT
