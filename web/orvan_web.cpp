@@ -22,6 +22,7 @@
 #include "cli/chart_json.h"
 #include "cli/chart_svg.h"
 #include "cli/layers_view.h"
+#include "reading/birth_texts.h"
 #include "reading/spelling.h"
 #include "reading/window_texts.h"
 
@@ -71,6 +72,14 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_viqr(const char* text) {
     static std::string shown;
     const std::string_view window = orvan::reading::WindowTextInVietnamese(text);
     shown = window != text ? std::string(window) : orvan::reading::ToVietnamese(text);
+    return shown.c_str();
+}
+
+// A sentence of the birth moment (a step, a warning, a refusal) in Vietnamese; any other
+// text as it is.
+EMSCRIPTEN_KEEPALIVE const char* orvan_vi(const char* english) {
+    static std::string shown;
+    shown = orvan::reading::BirthTextInVietnamese(english);
     return shown.c_str();
 }
 

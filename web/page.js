@@ -166,9 +166,14 @@
       Object.assign(document.createElement('dt'), { textContent: viqr(caption) }),
       Object.assign(document.createElement('dd'), { textContent: value }),
     ]));
-    $('birth-steps').replaceChildren(...moment.steps.map((t) => Object.assign(document.createElement('li'), { textContent: t })));
-    $('birth-warnings').replaceChildren(...moment.warnings.map((t) =>
-      Object.assign(document.createElement('li'), { textContent: t })));
+    // Shown in Vietnamese; the engine's English, as the command line writes it, kept beside.
+    const item = (english) => {
+      const li = Object.assign(document.createElement('li'), { textContent: engine.vi(english) });
+      li.dataset.english = english;
+      return li;
+    };
+    $('birth-steps').replaceChildren(...moment.steps.map(item));
+    $('birth-warnings').replaceChildren(...moment.warnings.map(item));
     panel.hidden = false;
   }
 
@@ -248,7 +253,7 @@
     lastLine = line;
     const object = JSON.parse(out);
     if (object.error !== undefined) {
-      $('status').textContent = object.error;
+      $('status').textContent = object.error.replace(/^(line \d+: )(.*)$/s, (all, at, reason) => at + engine.vi(reason));
       $('birth-explain').hidden = true;
       return out;
     }
@@ -285,7 +290,7 @@
     if (object.error !== undefined) {
       const reason = object.error.replace(/^line \d+: /, '');
       const match = kBirthReasons.find(([, pattern]) => pattern.test(reason));
-      messageBox(reason, () => {
+      messageBox(engine.vi(reason), () => {
         const field = $(match ? match[0] : 'date');
         if (field.closest('details')) field.closest('details').open = true;
         field.focus();
@@ -518,6 +523,7 @@
       error: m.cwrap('orvan_error', 'string', []),
       birth: m.cwrap('orvan_birth', 'string', ['string']),
       places: m.cwrap('orvan_places', 'string', ['string']),
+      vi: m.cwrap('orvan_vi', 'string', ['string']),
     };
     lists = JSON.parse(m.cwrap('orvan_lists', 'string', [])());
     fillLists();
@@ -561,6 +567,8 @@
     get lastChart() { return lastChart; },
     // For tests and scripts: the picture shown, the people list as JSON Lines, timings.
     get lastSvg() { return lastSvg; },
+    // A birth moment's sentence (step, warning, refusal) as the page shows it.
+    birthText: (english) => engine.vi(english),
     pngOf,
     exportPeople: async () => toJsonLines(await allPeople()),
     importPeople: async (text) => {

@@ -250,7 +250,11 @@ test('the birth form refuses each bad field with the command line reason and foc
     await page.click('#cast-birth');
     const shown = { date: line.date, time: line.time, place: line.place };
     if (line.utcOffset) shown.utcOffset = line.utcOffset;
-    assert.equal(await messageShown(page), batchReason(JSON.stringify(shown)), `${field} = ${text}`);
+    // The command's reason, shown in Vietnamese.
+    const reason = batchReason(JSON.stringify(shown));
+    const message = await messageShown(page);
+    assert.equal(message, await page.evaluate((r) => window.orvan.birthText(r), reason), `${field} = ${text}`);
+    assert.notEqual(message, reason, `${field} = ${text}`);
     await pressOk(page);
     await page.waitForFunction((id) => document.activeElement.id === id, { timeout: 5000 }, field);
     await setField(page, field, '');
@@ -282,10 +286,18 @@ test('a birth moment casts its chart and explains the times, calendar and warnin
   const shown = await page.$$eval('#birth-times dd', (d) => d.map((x) => x.textContent));
   assert.deepEqual(shown.slice(0, 4), [field('Clock time'), field('Standard time'), field('Solar time'),
     field('Calendar')]);
+  // The engine's English is the command's; what is shown, its Vietnamese.
   const steps = text.split('\n').filter((l) => l.startsWith('  ')).map((l) => l.trim());
-  assert.deepEqual(await page.$$eval('#birth-steps li', (l) => l.map((x) => x.textContent)), steps);
   const warnings = text.split('\n').filter((l) => l.startsWith('warning: ')).map((l) => l.slice(9));
-  assert.deepEqual(await page.$$eval('#birth-warnings li', (l) => l.map((x) => x.textContent)), warnings);
+  for (const [list, english] of [['#birth-steps li', steps], ['#birth-warnings li', warnings]]) {
+    assert.deepEqual(await page.$$eval(list, (l) => l.map((x) => x.dataset.english)), english);
+    const vietnamese = await page.evaluate((e) => e.map((t) => window.orvan.birthText(t)), english);
+    assert.deepEqual(await page.$$eval(list, (l) => l.map((x) => x.textContent)), vietnamese);
+    for (let i = 0; i < english.length; ++i) assert.notEqual(vietnamese[i], english[i]);
+  }
+  assert.ok(steps.length > 0 && warnings.length > 0);
+  assert.equal(await page.$eval('#birth-steps li', (x) => x.textContent),
+    'đồng hồ ở Paris ngày 1/7/1980: UTC+2 (giờ mùa hè)');
   assert.equal(await page.$eval('#birth-explain', (e) => e.hidden), false);
   // The lunar form shows what the moment came to.
   const lunar = JSON.parse(cliRun(['birth', '--date', '1980-07-01', '--time', '12:00', '--place', 'Paris',
