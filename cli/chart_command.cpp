@@ -2,6 +2,7 @@
 // replaced, as the square chart in text, or as the JSON object batch writes.
 
 #include <array>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "reading/spelling.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/process_streams.h"
+#include "io/atomic_file.h"
 
 namespace orvan::cli {
 
@@ -37,7 +40,7 @@ constexpr std::array<FieldOption, 7> kFieldOptions{{
     {"hour",   &ChartInput::hour},
 }};
 
-constexpr std::array<OptionDef, 10> kChartOptions{{
+constexpr std::array<OptionDef, 11> kChartOptions{{
     {"name",    "N",    "the person's name (no rule reads it; default empty)"},
     {"sex",     "X",    "\"Nam\" or \"Nu\" (default Nam)"},
     {"day",     "D",    "lunar day, \"1\" to \"30\" (default 1)"},
@@ -46,6 +49,7 @@ constexpr std::array<OptionDef, 10> kChartOptions{{
     {"branch",  "B",    "year branch, Ti Suu Dan Mao Thin Ty Ngo Mui Than Dau Tuat Hoi (default Ti)"},
     {"hour",    "H",    "birth hour: a clock time or a text naming a branch (default \"23:00 - 0:59 (Ti)\")"},
     {"format",  "F",    "text (default), json or svg"},
+    {"output",  "FILE", "save the chart in FILE (complete or not at all) instead of printing it"},
     {"unicode", "",     "show the chart texts in Vietnamese letters instead of VIQR"},
     {"allow-partial", "", "chart the texts exactly as typed, with no check"},
 }};
@@ -79,6 +83,9 @@ constexpr std::string_view kAbout =
     "A stem and branch of different parity print \"Can Chi Ko Ha.p\" on stderr (exit 1).\n"
     "--date, --time and --place (with the options of 'orvan-cli birth') give the birth moment\n"
     "in place of --day, --month, --stem, --branch and --hour; a bad moment exits 2.\n"
+    "--output FILE writes the chart to a new file that replaces FILE only once it is complete,\n"
+    "so a full disk or an interrupted run leaves the old FILE as it was (exit 3 with the reason);\n"
+    "a rejected text or svg chart writes nothing.\n"
     "\n";
 
 enum class Format { Text, Json, Svg };
@@ -132,10 +139,10 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
 
     ChartSheet sheet;
     const ChartResult result = BuildChart(input, sheet);
+    std::string out;
     if (layers.on) {
         reading::Layers read;
         reading::ReadLayers(input, sheet, layers.extra, read);
-        std::string out;
         if (format == Format::Json) {
             AppendChartJsonWithLayers(out, result, sheet, &read, convert);
             out += '\n';
@@ -144,15 +151,23 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
             out = format == Format::Svg ? RenderChartSvg(sheet, input, convert, &extras)
                                         : RenderChartText(sheet, input, convert, &extras);
         }
-        io.out << out;
     } else if (format == Format::Json) {
-        std::string line;
-        AppendChartJson(line, result, sheet, convert);
-        io.out << line << '\n';
+        AppendChartJson(out, result, sheet, convert);
+        out += '\n';
     } else if (result == ChartResult::Accepted && format == Format::Svg) {
-        io.out << RenderChartSvg(sheet, input, unicode);
+        out = RenderChartSvg(sheet, input, unicode);
     } else if (result == ChartResult::Accepted) {
-        io.out << RenderChartText(sheet, input, convert);
+        out = RenderChartText(sheet, input, convert);
+    }
+    if (const auto file = parsed.Get("output")) {
+        if (!out.empty()) {
+            if (const io::IoResult saved = io::WriteFileAtomically(std::filesystem::path(*file), out); !saved.Ok()) {
+                io.err << kCommand << ": " << saved.error << '\n';
+                return kExitWriteFailed;
+            }
+        }
+    } else {
+        io.out << out;
     }
     if (result == ChartResult::Rejected) {
         io.err << kRejectedMessage << '\n';

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -164,6 +173,48 @@ TEST(ChartCommand, UnicodeShowsVietnameseLetters) {
 
     const auto json = RunCommand(RunChart, {"--unicode", "--format", "json"});
     EXPECT_EQ(nlohmann::json::parse(json.out)["destinyElement"], "Kim M\xE1\xBB\x87nh");
+}
+
+// --output saves exactly what would be printed, and a save that fails half way (here the
+// file-size limit, as a full disk) leaves the old file whole and says why, exit 3.
+TEST(ChartCommand, OutputFileIsCompleteOrUntouched) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("orvan_chart_output_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "chart.svg";
+    const auto read = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string target = file.string();
+
+    const auto printed = RunCommand(RunChart, {"--format", "svg", "--layers", "--viewing-year", "2026"});
+    const auto saved = RunCommand(RunChart, {"--format", "svg", "--layers", "--viewing-year", "2026", "--output", target});
+    EXPECT_EQ(saved.status, 0);
+    EXPECT_EQ(saved.out, "");
+    EXPECT_EQ(read(file), printed.out);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto r = RunCommand(RunChart, {"--stem", "At", "--branch", "Suu", "--format", "svg", "--output", target});
+        const bool said = r.err.rfind("orvan-cli chart: " + target + ": ", 0) == 0 &&
+                          r.err.find("File too large") != std::string::npos;
+        if (!said) std::fprintf(stderr, "%s", r.err.c_str());
+        ::_exit(r.status == 3 && said ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read(file), printed.out);
+
+    // A rejected pair has no picture: the old file stays.
+    EXPECT_EQ(RunCommand(RunChart, {"--stem", "Giap", "--branch", "Suu", "--format", "svg", "--output", target}).status, 1);
+    EXPECT_EQ(read(file), printed.out);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1) << "a temporary file was left";
+    fs::remove_all(dir);
 }
 
 }  // namespace
