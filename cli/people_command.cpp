@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "cli/json_lines.h"
 #include "cli/options.h"
 #include "cli/person_json.h"
+#include "cli/process_streams.h"
+#include "io/atomic_file.h"
 #include "store/people_book.h"
 #include "store/person_lines.h"
 
@@ -67,6 +70,9 @@ constexpr std::array<OptionDef, 7> kListOptions{{
 }};
 
 constexpr std::array<OptionDef, 2> kPlainOptions{{kDbOption, kFormatOption}};
+constexpr std::array<OptionDef, 3> kExportOptions{{
+    kDbOption, kFormatOption,
+    {"output", "FILE", "save the lines in FILE (complete or not at all) instead of printing them"}}};
 
 // The fields add and edit set, with the keys of the person's JSON line.
 struct FieldOption { std::string_view option; std::string_view key; std::string_view valueName; std::string_view help; };
@@ -131,10 +137,13 @@ constexpr std::string_view kEditAbout =
     "Changes only the given fields (an empty value clears one); --tag replaces all the tags.\n\n";
 constexpr std::string_view kRemoveAbout = "Usage: orvan-cli people remove ID [OPTIONS]\n\nRemoves one person.\n\n";
 constexpr std::string_view kExportAbout =
-    "Usage: orvan-cli people export [OPTIONS] > people.jsonl\n\n"
+    "Usage: orvan-cli people export [OPTIONS] > people.jsonl\n"
+    "       orvan-cli people export --output people.jsonl [OPTIONS]\n\n"
     "Writes every person, in id order, as one JSON object per line with the keys of\n"
     "'orvan-cli batch' and of the birth moment, \"notes\", \"tags\" and \"id\"; empty fields\n"
-    "are left out. The same book always gives the same lines.\n\n";
+    "are left out. The same book always gives the same lines. --output writes a new file that\n"
+    "replaces FILE only once every line is in it, so a failed backup leaves the last one whole\n"
+    "(exit 3 with the reason).\n\n";
 constexpr std::string_view kImportAbout =
     "Usage: orvan-cli people import [FILE] [OPTIONS] < people.jsonl\n\n"
     "Reads lines as export writes them. Every line is checked first; each bad one is reported\n"
@@ -148,7 +157,7 @@ const std::array<Action, 7> kActions{{
     {"add", kAddAbout, kPersonOptions, 0, false},
     {"edit", kEditAbout, kPersonOptions, 1, true},
     {"remove", kRemoveAbout, kPlainOptions, 1, true},
-    {"export", kExportAbout, kPlainOptions, 0, false},
+    {"export", kExportAbout, kExportOptions, 0, false},
     {"import", kImportAbout, kPlainOptions, 1, false},
 }};
 
@@ -334,15 +343,22 @@ int RunRemove(Context& c, PersonId id) {
 }
 
 int RunExport(Context& c) {
+    std::optional<io::AtomicFile> file;
+    if (const auto output = c.parsed.Get("output")) file.emplace(std::filesystem::path(*output));
     std::string line;
     const BookStatus status = c.book->ForEach([&](const Person& p) {
         line.clear();
         store::AppendPersonLine(line, p);
         line += '\n';
+        if (file) return file->Write(line).Ok();
         c.io.out.write(line.data(), static_cast<std::streamsize>(line.size()));
         return static_cast<bool>(c.io.out);
     });
-    if (!status.ok()) return c.BookFailed(status);
+    if (!status.ok()) return c.BookFailed(status);  // an unfinished file is dropped
+    if (file && !file->Commit().Ok()) {
+        c.io.err << c.command << ": " << file->Status().error << '\n';
+        return kExitWriteFailed;
+    }
     return c.Finish();
 }
 

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/cli/cli_run.h"
 
@@ -110,6 +116,43 @@ TEST_F(PeopleCommandTest, ExportImportExportIsTheSame) {
     // Again into the first book: the same ids are replaced, nothing is doubled.
     EXPECT_EQ(People({"import", file.string(), "--format", "json"}).out, "{\"added\":0,\"updated\":2}\n");
     EXPECT_EQ(People({"export"}).out, lines);
+}
+
+// export --output is the same lines, saved whole or not at all: a backup cut short by the
+// file-size limit (as by a full disk) leaves the last backup as it was.
+TEST_F(PeopleCommandTest, ExportToAFileIsCompleteOrLeavesTheOldOne) {
+    // About 120 KiB of lines: past the limit below, which leaves room for opening the book.
+    const std::string notes(500, 'x');
+    std::string lines;
+    for (int i = 1; i <= 200; ++i)
+        lines += R"({"name":"Người số )" + std::to_string(i) + R"(","date":"1990-05-17","notes":")" + notes + "\"}\n";
+    ASSERT_EQ(People({"import"}, lines).status, 0);
+    const std::string backup = (dir_ / "backup.jsonl").string();
+    const auto read = [&] {
+        std::ifstream in(backup, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(People({"export", "--output", backup}).status, 0);
+    const std::string whole = People({"export"}).out;
+    EXPECT_EQ(read(), whole);
+
+    ASSERT_EQ(People({"add", "--name", "Người mới"}).status, 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const RunResult r = People({"export", "--output", backup});
+        if (r.status != 3) std::fprintf(stderr, "status %d: %s", r.status, r.err.c_str());
+        ::_exit(r.status == 3 && r.err.find(backup + ": File too large") != std::string::npos ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read(), whole);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) files += entry.path().extension() == ".jsonl";
+    EXPECT_EQ(files, 1u) << "a temporary file was left";
 }
 
 TEST_F(PeopleCommandTest, ImportReportsEveryBadLineAndAddsNothing) {
