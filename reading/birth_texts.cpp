@@ -15,7 +15,7 @@ namespace {
 // Every sentence the birth code writes: the resolver's refusals, the refusals of a typed
 // request (flags or keys), the time-zone database's, the explanation steps, the warnings.
 // clang-format off
-constexpr std::array<BirthTextRow, 46> kBirthTexts{{
+constexpr std::array<BirthTextRow, 45> kBirthTexts{{
     // English                                    Vietnamese
     // refusals of the moment
     {"{iso} is not a date",                       "ngày {iso} không có thật"},
@@ -139,9 +139,11 @@ constexpr std::size_t SlotCount(std::string_view pattern, std::string_view kind)
     return count;
 }
 
-// Both columns of a row carry the same slots, and only known ones.
+// Both columns of a row carry the same slots, and only known ones; no row is left empty
+// (an array longer than its rows would add one that matches the empty text).
 constexpr bool SlotsAgree() {
     for (const BirthTextRow& row : kBirthTexts) {
+        if (row.english.empty() || row.vietnamese.empty()) return false;
         std::size_t known = 0;
         for (const std::string_view kind : kSlotKinds) {
             if (SlotCount(row.english, kind) != SlotCount(row.vietnamese, kind)) return false;

@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(chart calendar convert batch names birth layers people mcp window tzif)
+[ ${#targets[@]} -eq 0 ] && targets=(chart calendar convert batch names birth layers people mcp window tzif texts)
 
 orvan_install_missing clang libclang-rt-14-dev
 build="$ORVAN_ROOT/build-fuzz"
