@@ -35,11 +35,8 @@ LineRead ReadLineInPlace(io::FdInBuf& in, std::string& line) {
     return tooLong ? LineRead::TooLong : LineRead::Line;
 }
 
-}  // namespace
-
-LineRead ReadLine(std::streambuf& in, std::string& line) {
-    line.clear();
-    if (auto* own = dynamic_cast<io::FdInBuf*>(&in)) return ReadLineInPlace(*own, line);
+// ReadLine on any other stream buffer, one byte at a time.
+LineRead ReadLineByByte(std::streambuf& in, std::string& line) {
     bool tooLong = false;
     for (;;) {
         const int c = in.sbumpc();
@@ -57,20 +54,30 @@ LineRead ReadLine(std::streambuf& in, std::string& line) {
     return tooLong ? LineRead::TooLong : LineRead::Line;
 }
 
+}  // namespace
+
+LineRead ReadLine(std::streambuf& in, std::string& line) {
+    line.clear();
+    if (auto* own = dynamic_cast<io::FdInBuf*>(&in)) return ReadLineInPlace(*own, line);
+    return ReadLineByByte(in, line);
+}
+
 namespace {
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 }  // namespace
 
-JsonLinesRun::JsonLinesRun(Streams io, std::string_view command) : io_(io), command_(command) {}
+JsonLinesRun::JsonLinesRun(Streams io, std::string_view command)
+    : io_(io), command_(command), own_(dynamic_cast<io::FdInBuf*>(io.in.rdbuf())) {}
 
 bool JsonLinesRun::Next() {
     for (;;) {
         if (CaughtStopSignal() != 0 || !io_.out.good()) return false;
         LineRead read = LineRead::End;
         try {
-            read = ReadLine(*io_.in.rdbuf(), line_);
+            line_.clear();
+            read = own_ != nullptr ? ReadLineInPlace(*own_, line_) : ReadLineByByte(*io_.in.rdbuf(), line_);
         } catch (const std::exception& e) {
             // The line cut short by the failure is not answered.
             readError_ = e.what();
@@ -93,8 +100,7 @@ bool JsonLinesRun::Next() {
 }
 
 std::uint64_t JsonLinesRun::InputReads() const {
-    if (const auto* own = dynamic_cast<const io::FdInBuf*>(io_.in.rdbuf())) return own->Reads();
-    return static_cast<std::uint64_t>(number_);
+    return own_ != nullptr ? own_->Reads() : static_cast<std::uint64_t>(number_);
 }
 
 bool JsonLinesRun::Answer(std::string_view json) {

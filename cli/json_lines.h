@@ -12,6 +12,10 @@
 #include "cli/commands.h"
 #include "cli/stop_signals.h"
 
+namespace orvan::io {
+class FdInBuf;
+}
+
 namespace orvan::cli {
 
 // Longer lines are refused (and skipped to their end) rather than held in memory.
@@ -67,6 +71,7 @@ private:
     std::string problem_;
     std::optional<std::string> readError_;
     long long number_ = 0;
+    io::FdInBuf* own_;  // the process's own input, read in place; null for any other stream
 };
 
 }  // namespace orvan::cli
