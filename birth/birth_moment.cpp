@@ -5,6 +5,7 @@
 #include "birth/birth_moment.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -73,6 +74,11 @@ std::string Clock(const LocalTime& t) {
 std::string DayText(const LocalTime& t) {
     return std::to_string(t.day) + " " + std::string(kMonthAbbrev[static_cast<std::size_t>(t.month - 1)]) + " " +
            std::to_string(t.year);
+}
+
+// The day number of a clock date on the request's calendar.
+DayNumber DayOfClock(const LocalTime& t) {
+    return DateToDayNumber(t.day, t.month, t.year, IsJulianYear(t.year) ? CalendarKind::Julian : CalendarKind::Gregorian);
 }
 
 bool SameDay(const LocalTime& a, const LocalTime& b) {
@@ -155,10 +161,12 @@ std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const 
         error = "coordinates without a place need a time zone";
         return std::nullopt;
     }
-    if (w.place == nullptr && w.zone == "Asia/Ho_Chi_Minh") {
-        // The database's zone for Vietnam south of the 17th parallel; the line decides.
-        w.vietnam = true;
-        w.region = w.latitude >= 17.0 ? PlaceRegion::North : PlaceRegion::South;
+    if (w.place == nullptr) {
+        // A point lies in Vietnam when the nearest row of the table does, whatever zone was
+        // given; the 17th parallel decides its side.
+        const Place* nearest = NearestPlace(w.latitude, w.longitude);
+        w.vietnam = nearest != nullptr && nearest->InVietnam();
+        if (w.vietnam) w.region = w.latitude >= 17.0 ? PlaceRegion::North : PlaceRegion::South;
     }
     w.label = w.place != nullptr ? std::string(r.place) : Degrees(w.latitude, w.longitude);
     return w;
@@ -178,6 +186,147 @@ CalendarChoice ChooseCalendar(CalendarRule rule, DayNumber day, const Where& w) 
     if (w.vietnam && w.region == PlaceRegion::North && day < GregorianDay(kSouthUtc7From))
         return {7, "as printed in the North"};
     return {7, "as printed in Vietnam"};
+}
+
+
+// The clocks: what they ran at and the UTC moment of the birth. The clock time is set from
+// the instant when the request gives one. False with the reason in `error`.
+bool ReadClocks(const BirthRequest& r, const Where& w, ZoneClock& clocks, int zone, DayNumber date, BirthResult& out,
+                Seconds& utc, Seconds& clockLocal, std::string& error) {
+    clockLocal = (Seconds{date} - kUnixEpochDay) * kDay + r.hour * 3600 + r.minute * 60;
+    int offset = 0;
+    bool daylight = false;
+    ZoneClock::Reading reading = ZoneClock::Reading::Once;
+    if (r.utcOffsetMinutes) {
+        offset = *r.utcOffsetMinutes * 60;
+        utc = r.instant ? *r.instant : clockLocal - offset;
+    } else if (r.instant) {
+        const ZonePeriod period = clocks.At(zone, *r.instant);
+        utc = *r.instant, offset = period.offset, daylight = period.daylight;
+    } else {
+        const ZoneClock::Local local = clocks.FromLocal(zone, clockLocal);
+        if (local.reading == ZoneClock::Reading::Never) {
+            const LocalTime t = ToLocalTime(clockLocal);
+            error = Clock(t) + " on " + DayText(LocalTime{r.year, r.month, r.day, t.hour, t.minute}) +
+                    " never happened in " + w.label + ": the clocks jumped from " + OffsetText(local.offsetBefore) +
+                    " to " + OffsetText(local.offsetAfter);
+            return false;
+        }
+        utc = local.utc, offset = local.offset, daylight = local.daylight, reading = local.reading;
+    }
+    if (r.instant) clockLocal = *r.instant + offset;
+    out.clock = ToLocalTime(clockLocal);
+    if (!r.instant) out.clock.year = r.year, out.clock.month = r.month, out.clock.day = r.day;  // as entered
+    out.clockOffsetMinutes = offset / 60;
+    if (reading == ZoneClock::Reading::Twice)
+        out.warnings.push_back(Clock(out.clock) + " happened twice that night in " + w.label +
+                               " (the clocks went back); the first was taken");
+    if (!r.utcOffsetMinutes && w.vietnam && w.region == PlaceRegion::North &&
+        DayOfClock(out.clock) < GregorianDay(kNorthClocksKnownFrom))
+        out.warnings.push_back("the time-zone database does not know the North's clocks before 1955; "
+                               "give the clocks' offset if they ran otherwise");
+    if (!r.explain) return true;
+    std::string line = "clocks in " + w.label + " on " + DayText(out.clock) + ": " + OffsetText(offset);
+    if (r.utcOffsetMinutes) line += " (as given)";
+    if (daylight) line += " (daylight saving)";
+    if (reading == ZoneClock::Reading::Twice) line += " (the first of two: the clocks went back)";
+    out.steps.push_back(std::move(line));
+    return true;
+}
+
+// The standard and the true solar time of the moment and the hour the chosen one falls in.
+// Returns the local seconds of that time.
+Seconds FindHour(const BirthRequest& r, const Where& w, ZoneClock& clocks, int zone, Seconds utc, Seconds clockLocal,
+                 BirthResult& out) {
+    int standardOffset = kVietnamStandardOffset;
+    if (!w.vietnam) {
+        const ZoneClock::Standard standard = clocks.StandardAt(zone, utc);
+        standardOffset = standard.offset;
+        if (standard.guessed)
+            out.warnings.push_back("the time-zone database gives no standard offsets (" + clocks.NoZoneLinesWhy() +
+                                   "); " + OffsetText(standard.offset) +
+                                   " is a guess: the nearest offset without daylight saving");
+    }
+    const Seconds standardLocal = utc + standardOffset;
+    const double julianDate = static_cast<double>(utc) / kDay + 2440587.5;
+    const auto solarShift = static_cast<Seconds>(std::lround(w.longitude * 240.0 + EquationOfTimeMinutes(julianDate) * 60.0));
+    const Seconds solarLocal = utc + solarShift;
+    out.standard = ToLocalTime(standardLocal);
+    out.solar = ToLocalTime(solarLocal);
+
+    const LocalTime* basis = &out.standard;
+    Seconds basisLocal = standardLocal;
+    if (r.hourBasis == HourBasis::Clock) basis = &out.clock, basisLocal = clockLocal;
+    if (r.hourBasis == HourBasis::Solar) basis = &out.solar, basisLocal = solarLocal;
+    out.basis = *basis;
+    out.hourBranch = BranchOfHour(basis->hour);
+    out.hour = HourItemText(out.hourBranch);
+    if (r.explain) {
+        std::string line = std::string(Word(r.hourBasis)) + " time " + Clock(*basis);
+        if (!SameDay(*basis, out.clock)) line += " on " + DayText(*basis);
+        line += ": the " + std::string(Name(out.hourBranch)) + " hour";
+        out.steps.push_back(std::move(line));
+    }
+    const Branch clockBranch = BranchOfHour(out.clock.hour);
+    const Branch standardBranch = BranchOfHour(out.standard.hour);
+    const Branch solarBranch = BranchOfHour(out.solar.hour);
+    if (clockBranch != standardBranch || standardBranch != solarBranch) {
+        out.warnings.push_back("the clock (" + Clock(out.clock) + ", " + std::string(Name(clockBranch)) +
+                               "), standard (" + Clock(out.standard) + ", " + std::string(Name(standardBranch)) +
+                               ") and solar (" + Clock(out.solar) + ", " + std::string(Name(solarBranch)) +
+                               ") times fall in different hours; the " + std::string(Word(r.hourBasis)) +
+                               " time decides");
+    }
+    return basisLocal;
+}
+
+// The day the hour belongs to: 23:00-23:59 may belong to the next one.
+DayNumber DayOfHour(const BirthRequest& r, Seconds basisLocal, BirthResult& out) {
+    auto day = static_cast<DayNumber>(FloorDiv(basisLocal, kDay) + kUnixEpochDay);
+    if (out.basis.hour != 23) return day;
+    if (r.lateTi == LateTi::NextDay) ++day, out.nextDay = true;
+    if (r.explain && r.lateTi == LateTi::NextDay)
+        out.steps.push_back("23:00-23:59 counts as the next day: " + DayText(ToLocalTime(basisLocal + kDay)));
+    if (r.explain && r.lateTi == LateTi::SameDay)
+        out.steps.push_back("23:00-23:59 stays on its day: " + DayText(out.basis));
+    return day;
+}
+
+// The calendar of that day and region, and the lunar date in it with the leap-month rule.
+bool FindLunarDate(const BirthRequest& r, const Where& w, const BirthCalendars& calendars, DayNumber day,
+                   BirthResult& out, std::string& error) {
+    const CalendarChoice calendar = ChooseCalendar(r.calendar, day, w);
+    out.calendarUtcOffset = calendar.utcOffset;
+    if (r.explain)
+        out.steps.push_back("calendar " + std::string(calendar.why) + ": UTC+" + std::to_string(calendar.utcOffset));
+    const LunarTable& table = calendar.utcOffset == 8 ? calendars.utc8 : calendars.utc7;
+    const LunarSearch found = table.Find(day);
+    if (found.result != kOk || found.day < 1) {
+        error = "the date lies outside the calendar tables";
+        return false;
+    }
+    const int leap = found.leapPosition;
+    out.leapMonth = leap != 0 && found.position == leap;
+    int month = leap != 0 && found.position >= leap ? found.position - 1 : found.position;
+    out.lunarYear = found.year;
+    std::string lunar;
+    if (r.explain)
+        lunar = "lunar date: day " + std::to_string(found.day) + (out.leapMonth ? " of the leap month " : " of month ") +
+                std::to_string(month);
+    if (out.leapMonth && r.leap == LeapRule::Split && found.day >= 16) {
+        // Days 16 on count as the month after, which after month 12 begins the next year.
+        if (++month == 13) month = 1, ++out.lunarYear;
+        out.nextMonth = true;
+        if (r.explain)
+            lunar += "; day 16 or later of a leap month counts as the next month: month " + std::to_string(month);
+    }
+    const LunarYearName yearName = NameOfLunarYear(out.lunarYear);
+    out.lunarDay = std::to_string(found.day);
+    out.lunarMonth = std::to_string(month);
+    out.yearStem = std::string(Name(yearName.stem));
+    out.yearBranch = std::string(Name(yearName.branch));
+    if (r.explain) out.steps.push_back(lunar + ", year " + out.yearStem + " " + out.yearBranch);
+    return true;
 }
 
 }  // namespace
@@ -215,15 +364,21 @@ void BirthResult::FillChartInput(ChartInput& input) const {
     input.solarYear = clock.year;
 }
 
+Seconds SystemUtcNow() {
+    // The system clock counts UTC seconds from 1970 whatever zone the machine is set to.
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::string& error) {
-    const std::optional<DayNumber> date = DayOfDate(r.year, r.month, r.day);
+    std::optional<DayNumber> date = DayOfDate(r.year, r.month, r.day);
+    if (r.instant) date = static_cast<DayNumber>(FloorDiv(*r.instant, kDay) + kUnixEpochDay);  // a day near it
     if (!date) {
         char text[64];
         std::snprintf(text, sizeof text, "%04d-%02d-%02d is not a date", r.year, r.month, r.day);
         error = text;
         return std::nullopt;
     }
-    if (r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59) {
+    if (!r.instant && (r.hour < 0 || r.hour > 23 || r.minute < 0 || r.minute > 59)) {
         error = "the time must lie within 00:00..23:59";
         return std::nullopt;
     }
@@ -237,120 +392,35 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
 
     BirthResult out;
     out.place = w.place;
-    const Seconds clockLocal = (Seconds{*date} - kUnixEpochDay) * kDay + r.hour * 3600 + r.minute * 60;
-    out.clock = ToLocalTime(clockLocal);
-    out.clock.year = r.year, out.clock.month = r.month, out.clock.day = r.day;  // as entered
-    if (w.region == PlaceRegion::Mixed && *date < GregorianDay(kSouthUtc7From)) {
+    // A unit that joins North and South cannot say which clocks and calendar it had then.
+    auto mixed = [&](DayNumber day) {
+        if (w.region != PlaceRegion::Mixed || day >= GregorianDay(kSouthUtc7From)) return false;
         error = "\"" + r.place + "\" joins land north and south of the 17th parallel, whose clocks and "
                 "calendars differed before 13 Jun 1975: name the old province";
-        return std::nullopt;
-    }
-
-    // The clocks.
-    Seconds utc = 0;
-    std::string clocks;
-    if (r.explain) clocks = "clocks in " + w.label + " on " + DayText(out.clock) + ": ";
-    if (r.utcOffsetMinutes) {
-        out.clockOffsetMinutes = *r.utcOffsetMinutes;
-        utc = clockLocal - Seconds{*r.utcOffsetMinutes} * 60;
-        if (r.explain) clocks += OffsetText(*r.utcOffsetMinutes * 60) + " (as given)";
-    } else {
-        const ZoneClock::Local reading = clock_.FromLocal(zone, clockLocal);
-        if (reading.reading == ZoneClock::Reading::Never) {
-            error = Clock(out.clock) + " on " + DayText(out.clock) + " never happened in " + w.label +
-                    ": the clocks jumped from " + OffsetText(reading.offsetBefore) + " to " +
-                    OffsetText(reading.offsetAfter);
-            return std::nullopt;
-        }
-        utc = reading.utc;
-        out.clockOffsetMinutes = reading.offset / 60;
-        if (r.explain) clocks += OffsetText(reading.offset);
-        if (r.explain && reading.daylight) clocks += " (daylight saving)";
-        if (reading.reading == ZoneClock::Reading::Twice) {
-            if (r.explain) clocks += " (the first of two: the clocks went back)";
-            out.warnings.push_back(Clock(out.clock) + " happened twice that night in " + w.label +
-                                   " (the clocks went back); the first was taken");
-        }
-        if (w.vietnam && w.region == PlaceRegion::North && *date < GregorianDay(kNorthClocksKnownFrom))
-            out.warnings.push_back("the time-zone database does not know the North's clocks before 1955; "
-                                   "give the clocks' offset if they ran otherwise");
-    }
-    if (r.explain) out.steps.push_back(std::move(clocks));
-
-    // The three times and the hour.
-    const int standardOffset = w.vietnam ? kVietnamStandardOffset : clock_.StandardOffset(zone, utc);
-    const Seconds standardLocal = utc + standardOffset;
-    const double julianDate = static_cast<double>(utc) / kDay + 2440587.5;
-    const auto solarShift = static_cast<Seconds>(std::lround(w.longitude * 240.0 + EquationOfTimeMinutes(julianDate) * 60.0));
-    const Seconds solarLocal = utc + solarShift;
-    out.standard = ToLocalTime(standardLocal);
-    out.solar = ToLocalTime(solarLocal);
-
-    const LocalTime* basis = &out.standard;
-    Seconds basisLocal = standardLocal;
-    if (r.hourBasis == HourBasis::Clock) basis = &out.clock, basisLocal = clockLocal;
-    if (r.hourBasis == HourBasis::Solar) basis = &out.solar, basisLocal = solarLocal;
-    out.basis = *basis;
-    out.hourBranch = BranchOfHour(basis->hour);
-    out.hour = HourItemText(out.hourBranch);
-    if (r.explain) {
-        std::string line = std::string(Word(r.hourBasis)) + " time " + Clock(*basis);
-        if (!SameDay(*basis, out.clock)) line += " on " + DayText(*basis);
-        line += ": the " + std::string(Name(out.hourBranch)) + " hour";
-        out.steps.push_back(std::move(line));
-    }
-    const Branch clockBranch = BranchOfHour(out.clock.hour);
-    const Branch standardBranch = BranchOfHour(out.standard.hour);
-    const Branch solarBranch = BranchOfHour(out.solar.hour);
-    if (clockBranch != standardBranch || standardBranch != solarBranch) {
-        out.warnings.push_back("the clock (" + Clock(out.clock) + ", " + std::string(Name(clockBranch)) +
-                               "), standard (" + Clock(out.standard) + ", " + std::string(Name(standardBranch)) +
-                               ") and solar (" + Clock(out.solar) + ", " + std::string(Name(solarBranch)) +
-                               ") times fall in different hours; the " + std::string(Word(r.hourBasis)) +
-                               " time decides");
-    }
-
-    // The day: 23:00-23:59 may belong to the next one.
-    auto day = static_cast<DayNumber>(FloorDiv(basisLocal, kDay) + kUnixEpochDay);
-    if (basis->hour == 23) {
-        if (r.lateTi == LateTi::NextDay) ++day, out.nextDay = true;
-        if (r.explain && r.lateTi == LateTi::NextDay)
-            out.steps.push_back("23:00-23:59 counts as the next day: " + DayText(ToLocalTime(basisLocal + kDay)));
-        if (r.explain && r.lateTi == LateTi::SameDay)
-            out.steps.push_back("23:00-23:59 stays on its day: " + DayText(*basis));
-    }
-
-    // The calendar and the lunar date.
-    const CalendarChoice calendar = ChooseCalendar(r.calendar, day, w);
-    out.calendarUtcOffset = calendar.utcOffset;
-    if (r.explain)
-        out.steps.push_back("calendar " + std::string(calendar.why) + ": UTC+" + std::to_string(calendar.utcOffset));
-    const LunarTable& table = calendar.utcOffset == 8 ? calendars_.utc8 : calendars_.utc7;
-    const LunarSearch found = table.Find(day);
-    if (found.result != kOk || found.day < 1) {
-        error = "the date lies outside the calendar tables";
-        return std::nullopt;
-    }
-    const int leap = found.leapPosition;
-    out.leapMonth = leap != 0 && found.position == leap;
-    int month = leap != 0 && found.position >= leap ? found.position - 1 : found.position;
-    out.lunarYear = found.year;
-    std::string lunar;
-    if (r.explain)
-        lunar = "lunar date: day " + std::to_string(found.day) + (out.leapMonth ? " of the leap month " : " of month ") +
-                std::to_string(month);
-    if (out.leapMonth && r.leap == LeapRule::Split && found.day >= 16) {
-        // Days 16 on count as the month after, which after month 12 begins the next year.
-        if (++month == 13) month = 1, ++out.lunarYear;
-        if (r.explain) lunar += ", counted as month " + std::to_string(month) + " (split)";
-    }
-    const LunarYearName yearName = NameOfLunarYear(out.lunarYear);
-    out.lunarDay = std::to_string(found.day);
-    out.lunarMonth = std::to_string(month);
-    out.yearStem = std::string(Name(yearName.stem));
-    out.yearBranch = std::string(Name(yearName.branch));
-    if (r.explain) out.steps.push_back(lunar + ", year " + out.yearStem + " " + out.yearBranch);
+        return true;
+    };
+    if (!r.instant && mixed(*date)) return std::nullopt;
+    Seconds utc = 0, clockLocal = 0;
+    if (!ReadClocks(r, w, clock_, zone, *date, out, utc, clockLocal, error)) return std::nullopt;
+    if (r.instant && mixed(DayOfClock(out.clock))) return std::nullopt;
+    const Seconds basisLocal = FindHour(r, w, clock_, zone, utc, clockLocal, out);
+    const DayNumber day = DayOfHour(r, basisLocal, out);
+    if (!FindLunarDate(r, w, calendars_, day, out, error)) return std::nullopt;
     return out;
+}
+
+Outcome<LocalTime> BirthResolver::ClockAt(const BirthRequest& where, Seconds utc) {
+    BirthRequest r = where;
+    r.instant = utc;
+    r.explain = false;
+    std::string error;
+    static const KnownName kNoName{nullptr, {}};
+    const KnownName& named = r.place.empty() ? kNoName : CachedPlace(r.place);
+    const std::optional<Where> w = FindWhere(r, named.place, named.error, error);
+    const int zone = w ? clock_.Zone(w->zone, &error) : -1;
+    if (zone < 0) return Refusal{"", "", "", error};
+    const int offset = r.utcOffsetMinutes ? *r.utcOffsetMinutes * 60 : clock_.At(zone, utc).offset;
+    return ToLocalTime(utc + offset);
 }
 
 }  // namespace orvan

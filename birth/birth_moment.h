@@ -15,6 +15,7 @@
 #include "birth/places.h"
 #include "birth/zone_clock.h"
 #include "calendar/lunar_table.h"
+#include "chart/outcome.h"
 #include "chart/chart_sheet.h"
 #include "chart/vocabulary.h"
 
@@ -35,6 +36,7 @@ enum class LeapRule { Same, Split };
 struct BirthRequest {
     int year = 2000, month = 1, day = 1;  // solar date: Julian before 1583, Gregorian after
     int hour = 0, minute = 0;             // the clock time as recorded
+    std::optional<Seconds> instant;       // UTC; instead of the date and time: the moment itself ("now")
     std::string place;                    // a place name; may be empty with coordinates
     std::optional<double> longitude;      // degrees east; with latitude, instead of the place's
     std::optional<double> latitude;
@@ -58,6 +60,7 @@ struct BirthResult {
     std::string_view hour;  // the hour item text of the window's list
     Branch hourBranch = Branch::Ti;
     bool leapMonth = false;  // the day lies in a leap month (whatever the leap rule made of it)
+    bool nextMonth = false;  // the split rule counts it as the month after the leap month
     int lunarYear = 0;       // lunar year number (solar year of its new year plus 2637)
     int calendarUtcOffset = 7;  // hours: the meridian of the calendar used, 7 or 8
     int clockOffsetMinutes = 0;  // what the clocks ran at
@@ -70,7 +73,12 @@ struct BirthResult {
 
     // The lunar fields, the hour item and the solar date written into a chart input.
     void FillChartInput(ChartInput& input) const;
+    // The month it counts as is a leap month: not when the split rule moved it on.
+    bool CountsAsLeapMonth() const { return leapMonth && !nextMonth; }
 };
+
+// The system's clock as UTC seconds, whatever time zone the machine or browser is set to.
+Seconds SystemUtcNow();
 
 // The Ti hour item; the other eleven are those of the window's list.
 std::string_view HourItemText(Branch branch);
@@ -94,6 +102,11 @@ public:
     // date or time that does not exist, a local time the clocks skipped, an unknown place
     // or zone, a date outside the tables.
     std::optional<BirthResult> Resolve(const BirthRequest& request, std::string& error);
+
+    // What the clocks at the request's place (its zone, or the offset given) read at the UTC
+    // instant `utc`: the date and time a form shows for "now". The date and time of the
+    // request are not read.
+    Outcome<LocalTime> ClockAt(const BirthRequest& where, Seconds utc);
 
 private:
     struct KnownName {

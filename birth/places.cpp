@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -136,6 +137,20 @@ const PlaceIndex& Index() {
 
 std::span<const Place> AllPlaces() { return kPlaces; }
 const Place* FindPlace(std::string_view typed) { return Index().Find(typed); }
+
+const Place* NearestPlace(double latitude, double longitude) {
+    // The haversine's inner term orders points as their great-circle distance does.
+    constexpr double kRadian = 3.14159265358979323846 / 180.0;
+    const Place* nearest = nullptr;
+    double best = 2.0;
+    for (const Place& p : kPlaces) {
+        const double dLat = std::sin((p.latitude - latitude) * kRadian / 2);
+        const double dLon = std::sin((p.longitude - longitude) * kRadian / 2);
+        const double h = dLat * dLat + std::cos(latitude * kRadian) * std::cos(p.latitude * kRadian) * dLon * dLon;
+        if (h < best) best = h, nearest = &p;
+    }
+    return nearest;
+}
 std::vector<PlaceName> CompletePlaces(std::string_view prefix, std::size_t limit) {
     return Index().Complete(prefix, limit);
 }

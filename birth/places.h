@@ -37,6 +37,9 @@ std::span<const Place> AllPlaces();
 // among those, a row's own name before an alias, then table order.
 const Place* FindPlace(std::string_view typed);
 
+// The row nearest to a point on the globe (degrees), whatever its kind; rows tie in table order.
+const Place* NearestPlace(double latitude, double longitude);
+
 // One name a place is known by: its name or one alias, as the table writes it.
 struct PlaceName {
     std::string_view text;

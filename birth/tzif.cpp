@@ -12,6 +12,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "birth/zone_lines.h"
 #include "io/read_file.h"
 
 namespace orvan {
@@ -356,11 +357,28 @@ bool IsZoneName(std::string_view name) {
 
 namespace {
 
+// A line's UNTIL as a UTC moment. On the wall clock it is the transition the zone's
+// periods hold there: the one the clock before it reads as UNTIL.
+Seconds UntilUtc(const ZoneLine& line, const TzifZone& zone) {
+    if (line.until == kTimeEnds) return kTimeEnds;
+    if (line.untilClock == UntilClock::Universal) return line.until;
+    const Seconds standard = line.until - line.standardOffset;
+    if (line.untilClock == UntilClock::Standard) return standard;
+    const auto near = std::lower_bound(zone.starts.begin(), zone.starts.end(), standard - kDay);
+    for (auto it = near; it != zone.starts.end() && *it <= standard + kDay; ++it) {
+        if (it == zone.starts.begin()) continue;
+        const std::size_t i = static_cast<std::size_t>(it - zone.starts.begin());
+        if (*it == line.until - zone.periods[i - 1].offset) return *it;
+    }
+    return line.until - zone.PeriodAt(standard).offset;
+}
+
 class TzifFiles final : public ZoneDatabase {
 public:
     explicit TzifFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-    int Find(const std::string& name, std::string& error) override {
+    int Find(const std::string& typed, std::string& error) override {
+        const std::string name = ZoneOf(typed);
         if (const auto it = byName_.find(name); it != byName_.end()) return it->second;
         const std::filesystem::path path = dir_ / name;
         std::error_code ec;
@@ -369,7 +387,7 @@ public:
             if (!std::filesystem::is_directory(dir_, ec))
                 error = "time-zone database: " + dir_.string() + ": no such folder (is tzdata installed?)";
             else
-                error = "unknown time zone '" + name + "'";
+                error = "unknown time zone '" + typed + "'";
             return -1;
         }
         const io::FileBytes file = io::ReadRegularFile(path, kMaxFileBytes);
@@ -382,6 +400,7 @@ public:
             error = "time-zone database: " + path.string() + ": " + error;
             return -1;
         }
+        standards_.push_back(Standards(name, *zone));
         zones_.push_back(std::move(*zone));
         const int index = static_cast<int>(zones_.size() - 1);
         byName_.emplace(name, index);
@@ -392,10 +411,60 @@ public:
         return zones_.at(static_cast<std::size_t>(zone)).PeriodAt(utc);
     }
 
+    std::string ZoneOf(const std::string& name) override {
+        const ZoneLines* lines = Lines();
+        return lines != nullptr ? lines->ZoneOf(name) : name;
+    }
+
+    std::optional<int> StandardOffsetAt(int zone, Seconds utc) const override {
+        for (const Standard& s : standards_.at(static_cast<std::size_t>(zone)))
+            if (utc < s.until) return s.offset;
+        return std::nullopt;  // no zone lines for it
+    }
+
+    std::string NoZoneLinesWhy() const override { return linesError_; }
+
 private:
+    struct Standard {
+        Seconds until;  // UTC, end excluded
+        int offset;
+    };
+
+    // tzdata.zi, read on the first look-up; a missing or broken one leaves no lines and says why.
+    const ZoneLines* Lines() {
+        if (!linesRead_) {
+            linesRead_ = true;
+            const std::filesystem::path path = dir_ / "tzdata.zi";
+            const io::FileBytes file = io::ReadRegularFile(path, kMaxZoneLinesBytes + 1);
+            std::string error;
+            if (!file.status.Ok()) {
+                linesError_ = "time-zone database: " + file.status.error;
+            } else {
+                const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+                lines_ = ParseZoneLines(text, error);
+                if (!lines_) linesError_ = "time-zone database: " + path.string() + ": " + error;
+            }
+        }
+        return lines_ ? &*lines_ : nullptr;
+    }
+
+    std::vector<Standard> Standards(const std::string& name, const TzifZone& zone) {
+        std::vector<Standard> out;
+        const ZoneLines* lines = Lines();
+        if (lines == nullptr) return out;
+        const auto it = lines->zones.find(name);
+        if (it == lines->zones.end()) return out;
+        for (const ZoneLine& line : it->second) out.push_back({UntilUtc(line, zone), line.standardOffset});
+        return out;
+    }
+
     std::filesystem::path dir_;
     std::vector<TzifZone> zones_;
+    std::vector<std::vector<Standard>> standards_;  // per zone; empty without its zone lines
     std::unordered_map<std::string, int> byName_;
+    bool linesRead_ = false;
+    std::optional<ZoneLines> lines_;
+    std::string linesError_ = "the time-zone database has no zone lines";
 };
 
 }  // namespace

@@ -3,8 +3,17 @@
 
 #include "birth/zone_clock.h"
 
+#include <array>
+#include <utility>
+
 namespace orvan {
 namespace {
+
+// Names birth records carry that the main data has neither a zone nor a link for, and the
+// zone the place table files the same places under.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 1> kOwnLinks{{
+    {"Asia/Hanoi", "Asia/Bangkok"},
+}};
 
 constexpr Seconds kDay = 86400;
 constexpr Seconds kYear = 365 * kDay;  // the cache's unit; any fixed length would do
@@ -18,18 +27,32 @@ Seconds FloorDiv(Seconds a, Seconds b) { return a / b - ((a % b != 0) && ((a < 0
 }  // namespace
 
 int ZoneClock::Zone(std::string_view name, std::string* error) {
-    std::string key(name);
-    if (const auto it = byName_.find(key); it != byName_.end()) return it->second;
+    std::string typed(name);
+    if (const auto it = byName_.find(typed); it != byName_.end()) return it->second;
     std::string reason;
-    const int found = database_->Find(key, reason);
+    std::string asked = typed;
+    int found = database_->Find(asked, reason);
+    for (const auto& [link, target] : kOwnLinks) {
+        if (found >= 0 || typed != link) continue;
+        std::string ignored;
+        asked = std::string(target);
+        found = database_->Find(asked, ignored);
+    }
     if (found < 0) {
         if (error) *error = std::move(reason);
         return -1;
     }
+    // A link and its zone share one number.
+    const std::string zoneName = database_->ZoneOf(asked);
+    if (const auto it = byName_.find(zoneName); it != byName_.end()) {
+        byName_.emplace(std::move(typed), it->second);
+        return it->second;
+    }
     const int index = static_cast<int>(zones_.size());
     zones_.push_back(found);
-    names_.push_back(key);
-    byName_.emplace(std::move(key), index);
+    names_.push_back(zoneName);
+    byName_.emplace(zoneName, index);
+    byName_.emplace(std::move(typed), index);
     return index;
 }
 
@@ -50,14 +73,19 @@ int ZoneClock::StandardAround(int zone, const ZonePeriod& period) const {
     return period.offset;
 }
 
+ZoneClock::Standard ZoneClock::StandardOf(int zone, const ZonePeriod& period, Seconds utc) const {
+    if (const std::optional<int> fromLine = database_->StandardOffsetAt(zone, utc)) return {*fromLine, false};
+    return {StandardAround(zone, period), true};
+}
+
 std::vector<ZoneClock::Span> ZoneClock::Search(int zone, Seconds from, Seconds to) const {
     const int inDatabase = zones_.at(static_cast<std::size_t>(zone));
     std::vector<Span> spans;
     Seconds t = from;
     while (t < to) {
         const ZonePeriod period = database_->PeriodAt(inDatabase, t);
-        spans.push_back({period.begin, period.end, period.offset, StandardAround(inDatabase, period),
-                         period.daylight});
+        const Standard standard = StandardOf(inDatabase, period, t);
+        spans.push_back({period.begin, period.end, period.offset, standard.offset, period.daylight, standard.guessed});
         if (period.end <= t || period.end == kTimeEnds) break;  // the last period runs to the end of time
         t = period.end;
     }
@@ -99,10 +127,13 @@ ZoneClock::Local ZoneClock::FromLocal(int zone, Seconds local) {
     return out;
 }
 
-int ZoneClock::StandardOffset(int zone, Seconds utc) {
+ZoneClock::Standard ZoneClock::StandardAt(int zone, Seconds utc) {
+    // A zone line may end inside a period whose clocks stay the same: ask at the moment itself.
+    const int inDatabase = zones_.at(static_cast<std::size_t>(zone));
+    if (const std::optional<int> fromLine = database_->StandardOffsetAt(inDatabase, utc)) return {*fromLine, false};
     for (const Span& s : Spans(zone, utc))
-        if (utc >= s.begin && utc < s.end) return s.standard;
-    return 0;  // unreachable: the cached periods cover the year and its margins
+        if (utc >= s.begin && utc < s.end) return {s.standard, s.guessed};
+    return {};  // unreachable: the cached periods cover the year and its margins
 }
 
 }  // namespace orvan

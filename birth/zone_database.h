@@ -1,12 +1,13 @@
 #pragma once
 // Where a ZoneClock learns the periods of a zone's clocks: the TZif files of the machine's
-// time-zone database in the programs, those embedded in the web page there (see tzif.h),
-// and Howard Hinnant's date/tz over the machine's files, which the tests compare them
-// with. All answer the same question the same way up to 2037.
+// time-zone database in the programs, those embedded in the web page there (see tzif.h);
+// the tests hold them to a second reader of the same files. Beside the files, the
+// database's compact source (tzdata.zi) gives each zone's standard offset and its links.
 
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvan {
@@ -39,13 +40,16 @@ public:
     // 'X'", or why the database cannot be read).
     virtual int Find(const std::string& name, std::string& error) = 0;
     virtual ZonePeriod PeriodAt(int zone, Seconds utc) const = 0;
+    // The zone a name stands for, links followed ("Asia/Saigon" -> "Asia/Ho_Chi_Minh").
+    virtual std::string ZoneOf(const std::string& name) { return name; }
+    // The zone's standard offset at that moment, from its zone line; nothing where the
+    // database has no zone lines (then `why` says so, if asked).
+    virtual std::optional<int> StandardOffsetAt(int /*zone*/, Seconds /*utc*/) const { return std::nullopt; }
+    virtual std::string NoZoneLinesWhy() const { return "the time-zone database gives no standard offsets"; }
 };
 
 // The database of this build: the TZif files of the machine's zoneinfo ($TZDIR, else
 // /usr/share/zoneinfo) in the programs, the embedded ones in the web page.
 std::unique_ptr<ZoneDatabase> MachineZoneDatabase();
-
-// date/tz over the machine's zoneinfo (not in the web build).
-std::unique_ptr<ZoneDatabase> DateTzDatabase();
 
 }  // namespace orvan

@@ -2,7 +2,7 @@
 # under the prefix, with the CMake package Orvan (targets Orvan::<folder>) and orvan.pc.
 #
 #   orvan_public_library(chart)                 one line per library, lowest first
-#   orvan_public_library(birth DEPENDS date)    packages its users must find as well
+#   orvan_public_library(NAME DEPENDS pkg)      packages its users must find as well
 #   orvan_install_package()                     once, after the last library
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

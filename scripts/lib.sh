@@ -12,7 +12,7 @@ ORVAN_PACKAGES=(
   qt6-base-dev fonts-liberation2
   libswe-dev
   desktop-file-utils
-  libhowardhinnant-date-dev tzdata
+  libhowardhinnant-date-dev tzdata  # date/tz: the tests read zoneinfo with it too
   libsqlite3-dev
   help2man dpkg-dev
   nodejs strace

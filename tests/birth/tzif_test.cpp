@@ -11,6 +11,7 @@
 #include "birth/places.h"
 #include "birth/tzif.h"
 #include "birth/zone_clock.h"
+#include "tests/birth/date_tz_database.h"
 
 namespace orvan {
 namespace {
@@ -34,6 +35,12 @@ void PrintTo(const ZoneClock::Span& s, std::ostream* os) {
 
 namespace {
 
+// The clocks alone: date/tz has no zone lines, so its standard offsets are guesses.
+std::vector<ZoneClock::Span> Clocks(std::vector<ZoneClock::Span> spans) {
+    for (ZoneClock::Span& s : spans) s.standard = 0, s.guessed = false;
+    return spans;
+}
+
 bool HasDaylight(const std::vector<ZoneClock::Span>& spans) {
     for (const ZoneClock::Span& s : spans)
         if (s.daylight) return true;
@@ -51,11 +58,11 @@ TEST(Tzif, SamePeriodsAsDateTzForEveryPlaceZone) {
         const int b = files.Zone(name, &error);
         ASSERT_GE(a, 0) << error;
         ASSERT_GE(b, 0) << error;
-        EXPECT_EQ(library.Search(a, k1900, k2037), files.Search(b, k1900, k2037));
+        EXPECT_EQ(Clocks(library.Search(a, k1900, k2037)), Clocks(files.Search(b, k1900, k2037)));
         // Past the listed transitions date/tz holds the last period for ever, where the
         // file's footer rule goes on: the same for the zones without daylight saving now.
-        const std::vector<ZoneClock::Span> later = files.Search(b, k2037, k2101);
-        const std::vector<ZoneClock::Span> held = library.Search(a, k2037, k2101);
+        const std::vector<ZoneClock::Span> later = Clocks(files.Search(b, k2037, k2101));
+        const std::vector<ZoneClock::Span> held = Clocks(library.Search(a, k2037, k2101));
         if (HasDaylight(later)) {
             // Summer or winter time for ever, whichever 2037 ended on.
             ASSERT_LT(held.size(), later.size());

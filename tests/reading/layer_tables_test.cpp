@@ -123,7 +123,10 @@ TEST(Brightness, CellsOfEachTable) {
         {T::WebTexts, "ThamLang", Ti, Level::None},   {T::WebTexts, "ThamLang", Suu, Level::M},
         {T::WebTexts, "VanXuong", Thin, Level::D},    {T::WebTexts, "PhaQuan", Ti, Level::None},
         {T::FiveLevelChinese, "ThienCo", Ti, Level::M}, {T::FiveLevelChinese, "ThaiDuong", Suu, Level::H},
-        {T::FiveLevelChinese, "DaLa", Ti, Level::None}};
+        {T::FiveLevelChinese, "DaLa", Ti, Level::None},
+        // the three Dau cells once mis-copied
+        {T::FiveLevelChinese, "ThaiDuong", Dau, Level::B}, {T::FiveLevelChinese, "ThaiAm", Dau, Level::V},
+        {T::FiveLevelChinese, "ThatSat", Dau, Level::V}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(NameOf(c.table)) + " " + std::string(c.star) + " " + std::string(Name(c.branch)));
         EXPECT_EQ(LevelOf(c.table, c.star, c.branch), c.level);

@@ -1,18 +1,13 @@
-// The programs' zone databases. The machine's zoneinfo is read as TZif files by the
-// same reader as the web page: it carries each zone's footer rule on past the last change
-// the file lists, where date/tz's reading of the system files stops (summer time in
-// Paris would end after 2037). date/tz over the same files stays as the cross-check the
-// tests hold the reader to. The web build leaves this unit out.
+// Howard Hinnant's date/tz over the machine's zoneinfo: the second reader the tests hold
+// the TZif reader to. Its reading of the system files stops at the last change a file
+// lists (summer time in Paris would end after 2037), so the programs do not use it.
 
 #include <date/tz.h>
 
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <vector>
 
-#include "birth/tzif.h"
-#include "birth/zone_database.h"
+#include "tests/birth/date_tz_database.h"
 
 namespace orvan {
 namespace {
@@ -53,11 +48,5 @@ private:
 }  // namespace
 
 std::unique_ptr<ZoneDatabase> DateTzDatabase() { return std::make_unique<DateTz>(); }
-
-std::unique_ptr<ZoneDatabase> MachineZoneDatabase() {
-    // TZDIR names another zoneinfo, as for the C library.
-    const char* dir = std::getenv("TZDIR");
-    return TzifDatabase(dir != nullptr && *dir == '/' ? std::filesystem::path(dir) : "/usr/share/zoneinfo");
-}
 
 }  // namespace orvan
