@@ -151,16 +151,25 @@ std::optional<BirthRequest> MakeBirthRequest(const BirthTexts& t, std::string& e
         return std::nullopt;
     };
     BirthRequest r;
-    if (t.date.empty()) {
-        error = field("date", "date") + " is needed (YYYY-MM-DD)";
-        return std::nullopt;
+    if (t.now) {
+        if (!t.date.empty() || !t.time.empty()) {
+            error = "--now replaces --date and --time";
+            return std::nullopt;
+        }
+        r.instant = *t.now;
+    } else {
+        if (t.date.empty()) {
+            error = field("date", "date") + " is needed (YYYY-MM-DD)";
+            return std::nullopt;
+        }
+        if (!ParseSolarDate(t.date, r.year, r.month, r.day)) return refuse(field("date", "date"), "YYYY-MM-DD", t.date);
+        if (t.time.empty()) {
+            error = field("time", "time") + " is needed (HH:MM)";
+            return std::nullopt;
+        }
+        if (!ParseClockTime(t.time, r.hour, r.minute))
+            return refuse(field("time", "time"), "HH:MM, 00:00 to 23:59", t.time);
     }
-    if (!ParseSolarDate(t.date, r.year, r.month, r.day)) return refuse(field("date", "date"), "YYYY-MM-DD", t.date);
-    if (t.time.empty()) {
-        error = field("time", "time") + " is needed (HH:MM)";
-        return std::nullopt;
-    }
-    if (!ParseClockTime(t.time, r.hour, r.minute)) return refuse(field("time", "time"), "HH:MM, 00:00 to 23:59", t.time);
     r.place = t.place;
     double degrees = 0;
     if (!t.longitude.empty()) {

@@ -38,6 +38,7 @@ std::string_view Word(LeapRule value);
 struct BirthTexts {
     std::string date, time, place, longitude, latitude, zone, utcOffset;
     std::string hourBasis, lateTi, calendar, leap;
+    std::optional<Seconds> now;  // UTC: the moment "now" instead of the date and time
 };
 
 // The request the texts describe, or nothing with the first reason in `error`

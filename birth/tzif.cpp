@@ -438,11 +438,11 @@ private:
             const io::FileBytes file = io::ReadRegularFile(path, kMaxZoneLinesBytes + 1);
             std::string error;
             if (!file.status.Ok()) {
-                linesError_ = "time-zone database: " + file.status.error;
+                linesError_ = file.status.error;
             } else {
                 const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
                 lines_ = ParseZoneLines(text, error);
-                if (!lines_) linesError_ = "time-zone database: " + path.string() + ": " + error;
+                if (!lines_) linesError_ = path.string() + ": " + error;
             }
         }
         return lines_ ? &*lines_ : nullptr;
@@ -464,7 +464,7 @@ private:
     std::unordered_map<std::string, int> byName_;
     bool linesRead_ = false;
     std::optional<ZoneLines> lines_;
-    std::string linesError_ = "the time-zone database has no zone lines";
+    std::string linesError_ = "tzdata.zi not read";
 };
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr std::array<OptionDef, 2> kOwnOptions{{
 
 constexpr std::string_view kAbout =
     "Usage: orvan-cli birth --date YYYY-MM-DD --time HH:MM --place NAME [OPTIONS]\n"
+    "       orvan-cli birth --now --place NAME [OPTIONS]\n"
     "       orvan-cli birth --batch [OPTIONS] < moments.jsonl\n"
     "\n"
     "Works out the lunar day, month, year stem and branch and the hour of a chart from a solar\n"
@@ -163,7 +164,7 @@ int RunBatchBirth(BirthResolver& resolver, const BirthTexts& defaults, bool anyD
 
 void WriteText(const BirthResult& r, HourBasis basis, std::ostream& out) {
     out << "Lunar day:     " << r.lunarDay << '\n'
-        << "Lunar month:   " << r.lunarMonth << (r.leapMonth ? " (leap month)" : "") << '\n'
+        << "Lunar month:   " << r.lunarMonth << (r.CountsAsLeapMonth() ? " (leap month)" : "") << '\n'
         << "Year:          " << r.yearStem << ' ' << r.yearBranch << '\n'
         << "Hour:          " << r.hour << '\n'
         << "Calendar:      UTC+" << r.calendarUtcOffset << '\n'
@@ -202,6 +203,7 @@ int RunBirth(std::span<const std::string_view> args, Streams io) {
     BirthResolver resolver(std::move(*calendars));
     if (parsed.Has("batch")) {
         if (parsed.Has("format")) return UsageError(kCommand, "--batch always writes json; --format is not allowed", io);
+        if (parsed.Has("now")) return UsageError(kCommand, "--batch lines carry their own moments; --now is not allowed", io);
         return RunBatchBirth(resolver, texts, given, io);
     }
 

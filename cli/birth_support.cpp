@@ -25,6 +25,7 @@ BirthTexts BirthTextsFromArgs(const ParsedArgs& parsed, bool& given) {
             given = true;
         }
     }
+    if (parsed.Has("now")) texts.now = SystemUtcNow(), given = true;
     return texts;
 }
 
@@ -37,6 +38,7 @@ std::optional<BirthCalendars> LoadBirthCalendars(const std::optional<std::filesy
 std::vector<OptionDef> WithBirthOptions(std::span<const OptionDef> base) {
     std::vector<OptionDef> defs(base.begin(), base.end());
     for (const BirthOptionRow& row : kBirthOptions) defs.push_back(row.def);
+    defs.push_back({"now", "", "the moment now at the place, instead of --date and --time"});
     defs.push_back({"data-dir", "DIR", "where date.dat and date-utc8.dat are (default: as convert finds date.dat)"});
     return defs;
 }
@@ -114,7 +116,7 @@ void AppendBirthJson(std::string& out, const BirthResult& r, HourBasis basis) {
     key("yearStem"), AppendPlain(out, r.yearStem);
     key("yearBranch"), AppendPlain(out, r.yearBranch);
     key("hour"), AppendPlain(out, r.hour);
-    key("leapMonth"), out += r.leapMonth ? "true" : "false";
+    key("leapMonth"), out += r.CountsAsLeapMonth() ? "true" : "false";
     key("calendar"), AppendPlain(out, r.calendarUtcOffset == 8 ? "UTC+8" : "UTC+7");
     key("utcOffset"), AppendPlain(out, UtcOffsetText(r.clockOffsetMinutes));
     key("standardTime"), AppendPlain(out, LocalTimeText(r.standard));

@@ -15,7 +15,7 @@ namespace {
 // Every sentence the birth code writes: the resolver's refusals, the refusals of a typed
 // request (flags or keys), the time-zone database's, the explanation steps, the warnings.
 // clang-format off
-constexpr std::array<BirthTextRow, 45> kBirthTexts{{
+constexpr std::array<BirthTextRow, 47> kBirthTexts{{
     // English                                    Vietnamese
     // refusals of the moment
     {"{iso} is not a date",                       "ngày {iso} không có thật"},
@@ -42,6 +42,7 @@ constexpr std::array<BirthTextRow, 45> kBirthTexts{{
     {"time-zone database: {text}",                "cơ sở dữ liệu múi giờ: {text}"},
     // refusals of the typed texts
     {"{field} is needed ({text})",                "cần nhập {field} ({text})"},
+    {"--now replaces --date and --time",          "--now thay cho --date và --time"},
     {"{field} must be YYYY-MM-DD, got '{text}'",  "{field} phải có dạng YYYY-MM-DD, không phải '{text}'"},
     {"{field} must be HH:MM, 00:00 to 23:59, got '{text}'",
                                                   "{field} phải có dạng HH:MM, từ 00:00 đến 23:59, không phải '{text}'"},
@@ -88,8 +89,10 @@ constexpr std::array<BirthTextRow, 45> kBirthTexts{{
                                                   "âm lịch: ngày {n} tháng {n} năm {stem} {branch}"},
     {"lunar date: day {n} of the leap month {n}, year {stem} {branch}",
                                                   "âm lịch: ngày {n} tháng {n} nhuận năm {stem} {branch}"},
-    {"lunar date: day {n} of the leap month {n}, counted as month {n} (split), year {stem} {branch}",
-                                                  "âm lịch: ngày {n} tháng {n} nhuận, tính sang tháng {n}, năm {stem} {branch}"},
+    {"lunar date: day {n} of the leap month {n}; day 16 or later of a leap month counts as the next month: "
+     "month {n}, year {stem} {branch}",
+                                                  "âm lịch: ngày {n} tháng {n} nhuận; từ ngày 16 của tháng nhuận tính "
+                                                  "sang tháng sau: tháng {n}, năm {stem} {branch}"},
     // warnings
     {"{time} happened twice that night in {place} (the clocks went back); the first was taken",
                                                   "giờ {time} có hai lần trong đêm đó ở {place} (đồng hồ lùi lại); đã lấy "
@@ -98,6 +101,10 @@ constexpr std::array<BirthTextRow, 45> kBirthTexts{{
      "they ran otherwise",
                                                   "cơ sở dữ liệu múi giờ không biết giờ đồng hồ miền Bắc trước năm 1955; "
                                                   "nếu đồng hồ khi đó chạy khác, hãy nhập độ lệch UTC của đồng hồ"},
+    {"the time-zone database gives no standard offsets ({text}); {utc} is a guess: the nearest offset without "
+     "daylight saving",
+                                                  "cơ sở dữ liệu múi giờ không cho giờ chuẩn ({text}); {utc} là ước đoán: "
+                                                  "độ lệch gần nhất không có giờ mùa hè"},
     {"the clock ({time}, {branch}), standard ({time}, {branch}) and solar ({time}, {branch}) times fall in "
      "different hours; the {basis} time decides",
                                                   "giờ đồng hồ ({time}, {branch}), giờ chuẩn ({time}, {branch}) và giờ "

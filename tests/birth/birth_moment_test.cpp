@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "birth/birth_moment.h"
@@ -144,6 +146,101 @@ TEST(BirthMoment, SummerTimeGoesOnAfter2037) {
     }
 }
 
+// The standard offset abroad is the zone line's own (tzdata.zi), not the nearest offset
+// without daylight saving: CET in occupied Paris, WET in Paris from 25 Aug 1944 to 16 Sep
+// 1945, GMT under London's double summer time, and BST as London's standard of 1968-71.
+struct WarCase { const char* place; int y, m, d; int offsetMinutes; const char* standard; };
+constexpr WarCase kWarTime[] = {
+    {"Paris",  1941,  1, 15, 120, "1941-01-15 11:00"},  // summer time all winter, standard CET
+    {"Paris",  1943,  7,  1, 120, "1943-07-01 11:00"},
+    {"Paris",  1944, 12,  1,  60, "1944-12-01 11:00"},  // WEST, standard WET
+    {"Paris",  1945,  7,  1, 120, "1945-07-01 10:00"},  // double summer time on WET
+    {"Paris",  1945, 12,  1,  60, "1945-12-01 12:00"},  // CET again
+    {"London", 1943,  7,  1, 120, "1943-07-01 10:00"},  // BDST
+    {"London", 1943,  1, 15,  60, "1943-01-15 11:00"},  // BST kept in winter
+    {"London", 1969,  7,  1,  60, "1969-07-01 12:00"},  // British Standard Time
+};
+
+TEST(BirthMoment, WarTimeStandardOffsetsAbroad) {
+    for (const WarCase& c : kWarTime) {
+        SCOPED_TRACE(std::string(c.place) + " " + std::to_string(c.y) + "-" + std::to_string(c.m));
+        const BirthResult r = Resolved(Moment(c.y, c.m, c.d, 12, 0, c.place));
+        EXPECT_EQ(r.clockOffsetMinutes, c.offsetMinutes);
+        EXPECT_EQ(Text(r.standard), c.standard);
+        for (const std::string& w : r.warnings) EXPECT_EQ(w.find("guess"), std::string::npos) << w;
+    }
+}
+
+// A point given by coordinates is in Vietnam when the nearest row of the place table is:
+// Ha Noi under Bangkok's zone keeps UTC+7 standard time while Bangkok's clocks ran at
+// 6:42:04; Bangkok and Vientiane stay abroad on their zone lines. Links name their zone.
+struct PointCase { double latitude, longitude; const char* zone; int y, m, d, h, mi; const char* standard; int calendar; };
+constexpr PointCase kPoints[] = {
+    {21.0245, 105.8412, "Asia/Bangkok",   1915, 6,  1, 12,  0, "1915-06-01 12:17", 8},
+    {13.7540, 100.5014, "Asia/Bangkok",   1915, 6,  1, 12,  0, "1915-06-01 12:00", 8},
+    {17.9667, 102.6000, "Asia/Vientiane", 1950, 6,  1, 12,  0, "1950-06-01 12:00", 8},
+    {10.7800, 106.7000, "Asia/Saigon",    1970, 3, 12,  7, 30, "1970-03-12 06:30", 8},  // the South
+    {21.0245, 105.8412, "Asia/Hanoi",     1970, 3, 12,  7, 30, "1970-03-12 07:30", 7},  // the North
+};
+
+TEST(BirthMoment, PointsInVietnamByTheNearestPlace) {
+    for (const PointCase& c : kPoints) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.latitude));
+        BirthRequest r = Moment(c.y, c.m, c.d, c.h, c.mi, "");
+        r.latitude = c.latitude, r.longitude = c.longitude, r.zone = c.zone;
+        const BirthResult out = Resolved(r);
+        EXPECT_EQ(Text(out.standard), c.standard);
+        EXPECT_EQ(out.calendarUtcOffset, c.calendar);
+    }
+}
+
+// Without tzdata.zi the standard offset is the old guess, and the warnings say so.
+TEST(BirthMoment, WithoutZoneLinesTheStandardOffsetIsAGuess) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "orvan-no-zone-lines";
+    std::filesystem::create_directories(dir / "Europe");
+    std::filesystem::copy_file("/usr/share/zoneinfo/Europe/Paris", dir / "Europe/Paris",
+                               std::filesystem::copy_options::overwrite_existing);
+    const char* before = std::getenv("TZDIR");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("TZDIR", dir.c_str(), 1);
+    std::string reason;
+    BirthResolver resolver(*ReadBirthCalendars(ORVAN_SOURCE_DIR "/data/date.dat",
+                                               ORVAN_SOURCE_DIR "/data/date-utc8.dat", reason));
+    if (before != nullptr) setenv("TZDIR", saved.c_str(), 1); else unsetenv("TZDIR");
+    std::string error;
+    const std::optional<BirthResult> r = resolver.Resolve(Moment(1980, 7, 1, 14, 30, "Paris"), error);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(r) << error;
+    EXPECT_EQ(Text(r->standard), "1980-07-01 13:30");
+    ASSERT_FALSE(r->warnings.empty());
+    EXPECT_EQ(r->warnings[0], "the time-zone database gives no standard offsets (" + (dir / "tzdata.zi").string() +
+                                  ": No such file or directory); UTC+1 is a guess: the nearest "
+                                  "offset without daylight saving");
+}
+
+// "Now": the clocks at the place at a UTC instant, whatever the machine's zone.
+TEST(BirthMoment, AnInstantReadsTheClocksOfThePlace) {
+    struct NowCase { const char* place; Seconds utc; const char* clock; int offsetMinutes; };
+    const NowCase cases[] = {
+        {"Hà Nội",   1704067200, "2024-01-01 07:00", 420},   // 2024-01-01 00:00 UTC
+        {"New York", 1719835200, "2024-07-01 08:00", -240},  // 2024-07-01 12:00 UTC, summer time
+        {"Paris",    846379800,  "1996-10-27 02:30", 60},    // the second 02:30 of that night
+    };
+    for (const NowCase& c : cases) {
+        SCOPED_TRACE(c.place);
+        BirthRequest r = Moment(1, 1, 1, 0, 0, c.place);  // the date and time are not read
+        r.instant = c.utc;
+        const BirthResult out = Resolved(r);
+        EXPECT_EQ(Text(out.clock), c.clock);
+        EXPECT_EQ(out.clockOffsetMinutes, c.offsetMinutes);
+        const Outcome<LocalTime> clock = Resolver().ClockAt(r, c.utc);
+        ASSERT_TRUE(clock) << clock.refusal().reason;
+        EXPECT_EQ(Text(*clock), c.clock);
+    }
+    BirthRequest nowhere = Moment(1, 1, 1, 0, 0, "Atlantis");
+    EXPECT_FALSE(Resolver().ClockAt(nowhere, 0));
+}
+
 // 23:30 on 9 Feb 2024, the eve of Tet Giap Thin.
 TEST(BirthMoment, LateTiOnBothRules) {
     BirthRequest req = Moment(2024, 2, 9, 23, 30, "Hà Nội");
@@ -172,6 +269,9 @@ TEST(BirthMoment, LeapMonthDay20OnBothRules) {
     EXPECT_EQ(split.lunarDay, "20");
     EXPECT_EQ(split.lunarMonth, "5");
     EXPECT_TRUE(split.leapMonth);
+    EXPECT_FALSE(split.CountsAsLeapMonth());
+    EXPECT_EQ(split.steps.back(), "lunar date: day 20 of the leap month 4; day 16 or later of a leap month counts "
+                                  "as the next month: month 5, year Canh Ti");
     // Day 15 keeps the number under split.
     req = Moment(2020, 6, 6, 12, 0, "Hanoi");
     req.leap = LeapRule::Split;

@@ -222,8 +222,13 @@ TEST(BirthTexts, ReadsAsAVietnameseReaderWritesIt) {
         {"calendar as printed in Vietnam: UTC+7", "lịch in ở Việt Nam: UTC+7"},
         {"calendar as printed in the South: UTC+8", "lịch in ở miền Nam: UTC+8"},
         {"lunar date: day 16 of month 9, year Binh Ti", "âm lịch: ngày 16 tháng 9 năm Bính Tý"},
-        {"lunar date: day 20 of the leap month 4, counted as month 5 (split), year Canh Ti",
-         "âm lịch: ngày 20 tháng 4 nhuận, tính sang tháng 5, năm Canh Tý"},
+        {"lunar date: day 20 of the leap month 4; day 16 or later of a leap month counts as the next month: month 5, "
+         "year Canh Ti",
+         "âm lịch: ngày 20 tháng 4 nhuận; từ ngày 16 của tháng nhuận tính sang tháng sau: tháng 5, năm Canh Tý"},
+        {"the time-zone database gives no standard offsets (/opt/zoneinfo/tzdata.zi: No such file or directory); "
+         "UTC+1 is a guess: the nearest offset without daylight saving",
+         "cơ sở dữ liệu múi giờ không cho giờ chuẩn (/opt/zoneinfo/tzdata.zi: No such file or directory); UTC+1 là "
+         "ước đoán: độ lệch gần nhất không có giờ mùa hè"},
         {"02:30 happened twice that night in Paris (the clocks went back); the first was taken",
          "giờ 02:30 có hai lần trong đêm đó ở Paris (đồng hồ lùi lại); đã lấy lần thứ nhất"},
         {"the clock (02:30, Suu), standard (01:30, Suu) and solar (00:55, Ti) times fall in different hours; the "
