@@ -409,18 +409,20 @@ std::optional<BirthResult> BirthResolver::Resolve(const BirthRequest& r, std::st
     return out;
 }
 
-Outcome<LocalTime> BirthResolver::ClockAt(const BirthRequest& where, Seconds utc) {
+Outcome<LocalTime> ClockAtPlace(ZoneClock& clocks, const BirthRequest& where, Seconds utc) {
     BirthRequest r = where;
     r.instant = utc;
-    r.explain = false;
     std::string error;
-    static const KnownName kNoName{nullptr, {}};
-    const KnownName& named = r.place.empty() ? kNoName : CachedPlace(r.place);
-    const std::optional<Where> w = FindWhere(r, named.place, named.error, error);
-    const int zone = w ? clock_.Zone(w->zone, &error) : -1;
+    const Place* named = r.place.empty() ? nullptr : FindPlace(r.place);
+    const std::optional<Where> w = FindWhere(r, named, r.place.empty() ? std::string() : PlaceError(r.place), error);
+    const int zone = w ? clocks.Zone(w->zone, &error) : -1;
     if (zone < 0) return Refusal{"", "", "", error};
-    const int offset = r.utcOffsetMinutes ? *r.utcOffsetMinutes * 60 : clock_.At(zone, utc).offset;
+    const int offset = r.utcOffsetMinutes ? *r.utcOffsetMinutes * 60 : clocks.At(zone, utc).offset;
     return ToLocalTime(utc + offset);
+}
+
+Outcome<LocalTime> BirthResolver::ClockAt(const BirthRequest& where, Seconds utc) {
+    return ClockAtPlace(clock_, where, utc);
 }
 
 }  // namespace orvan

@@ -80,6 +80,11 @@ struct BirthResult {
 // The system's clock as UTC seconds, whatever time zone the machine or browser is set to.
 Seconds SystemUtcNow();
 
+// What the clocks at the request's place (its zone, or the offset given) read at the UTC
+// instant `utc`, the date and time a form shows for "now"; the request's own date and time
+// are not read. Needs no calendar.
+Outcome<LocalTime> ClockAtPlace(ZoneClock& clocks, const BirthRequest& where, Seconds utc);
+
 // The Ti hour item; the other eleven are those of the window's list.
 std::string_view HourItemText(Branch branch);
 
@@ -103,9 +108,7 @@ public:
     // or zone, a date outside the tables.
     std::optional<BirthResult> Resolve(const BirthRequest& request, std::string& error);
 
-    // What the clocks at the request's place (its zone, or the offset given) read at the UTC
-    // instant `utc`: the date and time a form shows for "now". The date and time of the
-    // request are not read.
+    // ClockAtPlace with this resolver's clocks.
     Outcome<LocalTime> ClockAt(const BirthRequest& where, Seconds utc);
 
 private:

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvan::cli::clitest {
@@ -24,6 +25,7 @@ struct ChildSpec {
     int out = kPipe;
     std::string cwd;                // empty: the test's own
     bool ignoreSigpipe = false;
+    std::vector<std::pair<std::string, std::string>> env;  // set in the child's environment
 };
 
 class Child {
@@ -44,6 +46,7 @@ public:
             SetUp(spec.out, outPipe[1], STDOUT_FILENO);
             ::dup2(errPipe[1], STDERR_FILENO);
             if (!spec.cwd.empty() && ::chdir(spec.cwd.c_str()) != 0) ::_exit(127);
+            for (const auto& [name, value] : spec.env) ::setenv(name.c_str(), value.c_str(), 1);
             ::signal(SIGPIPE, spec.ignoreSigpipe ? SIG_IGN : SIG_DFL);
             ::execv(cargv[0], cargv.data());
             ::_exit(127);

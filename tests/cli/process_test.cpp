@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -256,6 +257,53 @@ TEST_F(ProcessTest, AStopSignalMidBatchLeavesOnlyWholeLines) {
             ASSERT_TRUE(nlohmann::json::accept(all.substr(start, end - start))) << "line " << count + 1;
         EXPECT_LT(count, kLines);
     }
+}
+
+// The clock time at UTC seconds `utc` on a clock `hours` east of UTC, as `birth` prints it.
+std::string ClockLine(std::time_t utc, int hours) {
+    const std::time_t local = utc + hours * 3600;
+    std::tm t{};
+    ::gmtime_r(&local, &t);
+    char text[64];
+    std::snprintf(text, sizeof text, "Clock time:    %04d-%02d-%02d %02d:%02d (UTC+%02d:00)\n", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, hours);
+    return text;
+}
+
+// --now is the system's UTC instant on the place's clocks, whatever zone the machine is in:
+// Ha Noi and Tokyo have kept one offset for decades, so the test knows their clocks.
+TEST_F(ProcessTest, NowIsThePlacesClockWhateverTheMachinesZone) {
+    struct NowCase { const char* tz; const char* place; int hours; };
+    const NowCase kCases[] = {
+        {"UTC", "Hà Nội", 7}, {"America/New_York", "Hà Nội", 7},
+        {"UTC", "Tokyo", 9},  {"America/New_York", "Tokyo", 9},
+    };
+    for (const NowCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.tz) + " " + c.place);
+        ChildSpec spec = SpecFor({"birth", "--now", "--place", c.place, "--data-dir", ORVAN_SOURCE_DIR "/data"});
+        spec.env = {{"TZ", c.tz}};
+        const std::time_t before = std::time(nullptr);
+        Child child(spec);
+        ASSERT_TRUE(child.Finish());
+        const std::time_t after = std::time(nullptr);
+        EXPECT_EQ(ExitStatus(child.status), 0) << child.err;
+        // The minute may turn while the child runs.
+        const bool found = child.out.find(ClockLine(before, c.hours)) != std::string::npos ||
+                           child.out.find(ClockLine(after, c.hours)) != std::string::npos;
+        EXPECT_TRUE(found) << ClockLine(before, c.hours) << child.out;
+    }
+    ChildSpec chart = SpecFor({"chart", "--now", "--place", "Hà Nội", "--sex", "Nam", "--format", "json",
+                               "--data-dir", ORVAN_SOURCE_DIR "/data"});
+    chart.env = {{"TZ", "America/New_York"}};
+    Child child(chart);
+    ASSERT_TRUE(child.Finish());
+    EXPECT_EQ(ExitStatus(child.status), 0) << child.err;
+    EXPECT_EQ(child.err, "");
+    ChildSpec both = SpecFor({"birth", "--now", "--time", "12:00", "--place", "Tokyo"});
+    Child refused(both);
+    ASSERT_TRUE(refused.Finish());
+    EXPECT_EQ(ExitStatus(refused.status), 2);
+    EXPECT_EQ(refused.err, "orvan-cli birth: --now replaces --date and --time (try 'orvan-cli birth --help')\n");
 }
 
 }  // namespace
