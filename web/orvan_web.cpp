@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -158,6 +159,44 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_birth(const char* line) {
     text("yearBranch", r.yearBranch);
     list("steps", r.steps);
     list("warnings", r.warnings);
+    out += '}';
+    return out.c_str();
+}
+
+// "Now" for the birth form: what the clocks at the line's place (place, or coordinates and
+// zone, or utcOffset) read at `utcSeconds`, the browser's Date.now() / 1000. The zone is
+// the place's, never the browser's. {"date":"YYYY-MM-DD","time":"HH:MM"} or {"error":...}.
+EMSCRIPTEN_KEEPALIVE const char* orvan_now(const char* line, double utcSeconds) {
+    static std::string out;
+    static orvan::ZoneClock clocks;
+    orvan::BirthTexts texts;
+    const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+    if (object.is_object()) {
+        for (const auto& [key, value] : object.items()) {
+            if (const orvan::cli::BirthOptionRow* row = orvan::cli::FindBirthKey(key))
+                texts.*row->field = value.is_string() ? value.get<std::string>() : value.dump();
+        }
+    }
+    const auto utc = static_cast<orvan::Seconds>(std::floor(utcSeconds));
+    texts.now = utc;
+    std::string error;
+    std::optional<orvan::BirthRequest> request = orvan::MakeBirthRequest(texts, error, true);
+    out = "{";
+    if (request) {
+        const orvan::Outcome<orvan::LocalTime> clock = orvan::ClockAtPlace(clocks, *request, utc);
+        if (clock) {
+            const std::string text = orvan::LocalTimeText(*clock);  // "YYYY-MM-DD HH:MM"
+            out += "\"date\":";
+            orvan::cli::AppendJsonString(out, text.substr(0, text.find(' ')));
+            out += ",\"time\":";
+            orvan::cli::AppendJsonString(out, text.substr(text.find(' ') + 1));
+            out += '}';
+            return out.c_str();
+        }
+        error = clock.refusal().reason;
+    }
+    out += "\"error\":";
+    orvan::cli::AppendJsonString(out, error);
     out += '}';
     return out.c_str();
 }

@@ -302,6 +302,22 @@
     }
   }
 
+  // "Now": the browser's UTC instant read on the clocks of the place typed, by the engine,
+  // so the browser's own time zone plays no part. Fills the date and time fields.
+  function onBirthNow() {
+    const line = birthLine();
+    delete line.date;
+    delete line.time;
+    const now = JSON.parse(engine.now(JSON.stringify(line), Date.now() / 1000));
+    if (now.error !== undefined) {
+      const match = kBirthReasons.find(([, pattern]) => pattern.test(now.error));
+      messageBox(engine.vi(now.error), () => $(match ? match[0] : 'place').focus());
+      return;
+    }
+    $('date').value = now.date;
+    $('time').value = now.time;
+  }
+
   // The lunar form shows what a birth moment came to.
   function showMoment(line) {
     const moment = JSON.parse(engine.birth(JSON.stringify(line)));
@@ -524,6 +540,7 @@
       birth: m.cwrap('orvan_birth', 'string', ['string']),
       places: m.cwrap('orvan_places', 'string', ['string']),
       vi: m.cwrap('orvan_vi', 'string', ['string']),
+      now: m.cwrap('orvan_now', 'string', ['string', 'number']),
     };
     lists = JSON.parse(m.cwrap('orvan_lists', 'string', [])());
     fillLists();
@@ -536,6 +553,7 @@
     $('lunar-form').addEventListener('submit', onCast);
     $('convert').addEventListener('click', onConvert);
     $('cast-birth').addEventListener('click', onCastBirth);
+    $('birth-now').addEventListener('click', onBirthNow);
     $('place').addEventListener('input', () => {
       const names = JSON.parse(engine.places($('place').value));
       $('list-place').replaceChildren(...names.map((n) => Object.assign(document.createElement('option'), { value: n })));

@@ -224,6 +224,38 @@ test('a birth after 2037 keeps the zone rule in the page', async () => {
   await page.evaluate(() => window.orvan.cast({ date: '2040-07-01', time: '12:00', place: 'Sydney' }));
   const clock = await page.$eval('#birth-times dd', (d) => d.textContent);
   assert.equal(clock, '2040-07-01 12:00 (UTC+10:00)');
+  // The zone lines are in the page too: occupied Paris kept CET as its standard time.
+  await page.evaluate(() => window.orvan.cast({ date: '1941-01-15', time: '12:00', place: 'Paris' }));
+  const times = await page.$$eval('#birth-times dd', (d) => d.map((x) => x.textContent));
+  assert.deepEqual(times.slice(0, 2), ['1941-01-15 12:00 (UTC+02:00)', '1941-01-15 11:00']);
+  await page.closeAll();
+});
+
+// "Now" is the browser's UTC instant on the clocks of the place, whatever zone the browser
+// is in: the instant is fixed by replacing Date.now, the browser's zone set to another one.
+test('the now button reads the place\'s clocks, not the browser\'s zone', async () => {
+  const cases = [
+    // browser zone          place       date          time
+    ['America/New_York',     'Ha Noi',   '2024-07-01', '19:00'],
+    ['Asia/Tokyo',           'Ha Noi',   '2024-07-01', '19:00'],
+    ['UTC',                  'New York', '2024-07-01', '08:00'],  // summer time there
+    ['Europe/Berlin',        'Tokyo',    '2024-07-01', '21:00'],
+  ];
+  for (const [zone, place, date, time] of cases) {
+    const page = await open(fileUrl);
+    await page.emulateTimezone(zone);
+    assert.equal(await page.evaluate(() => Intl.DateTimeFormat().resolvedOptions().timeZone), zone);
+    await page.evaluate(() => { Date.now = () => Date.UTC(2024, 6, 1, 12, 0, 0); });
+    await setField(page, 'place', place);
+    await page.click('#birth-now');
+    assert.deepEqual([await page.$eval('#date', (e) => e.value), await page.$eval('#time', (e) => e.value)],
+      [date, time], `${zone} ${place}`);
+    await page.closeAll();
+  }
+  const page = await open(fileUrl);
+  await setField(page, 'place', 'Atlantis');
+  await page.click('#birth-now');
+  assert.match(await messageShown(page), /Atlantis/);
   await page.closeAll();
 });
 
