@@ -422,7 +422,9 @@ public:
         return std::nullopt;  // no zone lines for it
     }
 
-    std::string NoZoneLinesWhy() const override { return linesError_; }
+    std::string NoZoneLinesWhy() const override {
+        return lines_ ? (dir_ / "tzdata.zi").string() + ": no lines for the zone" : linesError_;
+    }
 
 private:
     struct Standard {

@@ -43,9 +43,9 @@ public:
     // The zone a name stands for, links followed ("Asia/Saigon" -> "Asia/Ho_Chi_Minh").
     virtual std::string ZoneOf(const std::string& name) { return name; }
     // The zone's standard offset at that moment, from its zone line; nothing where the
-    // database has no zone lines (then `why` says so, if asked).
+    // database has no zone lines; NoZoneLinesWhy says why.
     virtual std::optional<int> StandardOffsetAt(int /*zone*/, Seconds /*utc*/) const { return std::nullopt; }
-    virtual std::string NoZoneLinesWhy() const { return "the time-zone database gives no standard offsets"; }
+    virtual std::string NoZoneLinesWhy() const { return "no zone lines"; }
 };
 
 // The database of this build: the TZif files of the machine's zoneinfo ($TZDIR, else
