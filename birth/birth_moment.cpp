@@ -1,46 +1,21 @@
-// The steps from a birth moment to the chart's lunar inputs, in the order they are explained:
-// the place, the clocks, the three times and the hour, the late-Ti day, the calendar, the
-// lunar date and the leap month.
+// From a birth moment to the chart's lunar inputs: the request checked, where the birth was,
+// then the steps of birth_steps.h in the order they are explained.
 
 #include "birth/birth_moment.h"
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
-#include "birth/birth_words.h"
-#include "birth/solar_time.h"
+#include "birth/birth_steps.h"
 #include "calendar/lunar_table_file.h"
 #include "calendar/solar_to_lunar.h"
 
 namespace orvan {
+
+using namespace birth_steps;
+
 namespace {
-
-constexpr Seconds kDay = 86400;
-constexpr DayNumber kUnixEpochDay = 2440588;  // 1 January 1970
-constexpr int kFirstGregorianYear = 1583;     // as the conversion: Julian before
-
-// The dates the printed calendar turns on (Gregorian): the North's almanacs and clocks moved
-// to UTC+7 on 1 Jan 1968, the South's clocks on 13 Jun 1975.
-constexpr int kUtc7CalendarFrom[3] = {1968, 1, 1};
-constexpr int kSouthUtc7From[3] = {1975, 6, 13};
-// The time-zone database files the North under Bangkok's +07, which it cannot vouch for
-// before the partition's clocks settled.
-constexpr int kNorthClocksKnownFrom[3] = {1955, 1, 1};
-// Vietnam's standard time, whatever the clocks of an era said.
-constexpr int kVietnamStandardOffset = 7 * 3600;
-
-constexpr std::array<std::string_view, 12> kMonthAbbrev{
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-Seconds FloorDiv(Seconds a, Seconds b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
-
-bool IsJulianYear(int year) { return year < kFirstGregorianYear; }
-
-DayNumber GregorianDay(const int (&date)[3]) {
-    return DateToDayNumber(date[2], date[1], date[0], CalendarKind::Gregorian);
-}
 
 // The day number of an existing date, or nothing (30 February, month 13).
 std::optional<DayNumber> DayOfDate(int year, int month, int day) {
@@ -49,53 +24,6 @@ std::optional<DayNumber> DayOfDate(int year, int month, int day) {
     const YearLayout layout = SolarYearLayout(year, julian);
     if (day > layout.monthLengths[static_cast<std::size_t>(month - 1)]) return std::nullopt;
     return DateToDayNumber(day, month, year, julian ? CalendarKind::Julian : CalendarKind::Gregorian);
-}
-
-// A local second count back to a date and time on the request's calendar.
-LocalTime ToLocalTime(Seconds local) {
-    const auto dayNumber = static_cast<DayNumber>(FloorDiv(local, kDay) + kUnixEpochDay);
-    const auto secondOfDay = static_cast<int>(local - FloorDiv(local, kDay) * kDay);
-    LocalTime t;
-    DayNumberToDate(dayNumber, CalendarKind::Gregorian, t.day, t.month, t.year);
-    if (IsJulianYear(t.year)) DayNumberToDate(dayNumber, CalendarKind::Julian, t.day, t.month, t.year);
-    t.hour = secondOfDay / 3600;
-    t.minute = secondOfDay / 60 % 60;
-    return t;
-}
-
-// Ti is 23:00-0:59, then each branch two hours.
-Branch BranchOfHour(int hour) { return static_cast<Branch>((hour + 1) % 24 / 2); }
-
-std::string Clock(const LocalTime& t) {
-    return {static_cast<char>('0' + t.hour / 10), static_cast<char>('0' + t.hour % 10), ':',
-            static_cast<char>('0' + t.minute / 10), static_cast<char>('0' + t.minute % 10)};
-}
-
-std::string DayText(const LocalTime& t) {
-    return std::to_string(t.day) + " " + std::string(kMonthAbbrev[static_cast<std::size_t>(t.month - 1)]) + " " +
-           std::to_string(t.year);
-}
-
-// The day number of a clock date on the request's calendar.
-DayNumber DayOfClock(const LocalTime& t) {
-    return DateToDayNumber(t.day, t.month, t.year, IsJulianYear(t.year) ? CalendarKind::Julian : CalendarKind::Gregorian);
-}
-
-bool SameDay(const LocalTime& a, const LocalTime& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
-// "UTC+8", "UTC+5:30", "UTC-3:30".
-std::string OffsetText(int seconds) {
-    const int minutes = std::abs(seconds) / 60;
-    std::string text = seconds < 0 ? "UTC-" : "UTC+";
-    text += std::to_string(minutes / 60);
-    if (minutes % 60 != 0) {
-        char rest[4];
-        std::snprintf(rest, sizeof rest, ":%02d", minutes % 60);
-        text += rest;
-    }
-    return text;
 }
 
 std::string Degrees(double latitude, double longitude) {
@@ -114,17 +42,6 @@ std::string PlaceError(std::string_view typed) {
     }
     return error;
 }
-
-// Where the birth was, as the later steps need it.
-struct Where {
-    const Place* place = nullptr;
-    double latitude = 0, longitude = 0;
-    std::string_view zone;
-    bool vietnam = false;
-    PlaceRegion region = PlaceRegion::None;
-    std::string label;  // for the explanation: the name as typed, or the coordinates
-};
-
 // `named` is the row of r.place, or nullptr with `unknown` saying why.
 std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const std::string& unknown,
                                std::string& error) {
@@ -171,164 +88,6 @@ std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const 
     w.label = w.place != nullptr ? std::string(r.place) : Degrees(w.latitude, w.longitude);
     return w;
 }
-
-struct CalendarChoice {
-    int utcOffset;
-    std::string_view why;  // "as printed in the South", ...
-};
-
-CalendarChoice ChooseCalendar(CalendarRule rule, DayNumber day, const Where& w) {
-    if (rule == CalendarRule::Vn) return {7, "chosen (vn)"};
-    if (rule == CalendarRule::Cn) return {8, "chosen (cn)"};
-    if (day < GregorianDay(kUtc7CalendarFrom)) return {8, "as printed before 1968"};
-    if (w.vietnam && w.region == PlaceRegion::South && day < GregorianDay(kSouthUtc7From))
-        return {8, "as printed in the South"};
-    if (w.vietnam && w.region == PlaceRegion::North && day < GregorianDay(kSouthUtc7From))
-        return {7, "as printed in the North"};
-    return {7, "as printed in Vietnam"};
-}
-
-
-// The clocks: what they ran at and the UTC moment of the birth. The clock time is set from
-// the instant when the request gives one. False with the reason in `error`.
-bool ReadClocks(const BirthRequest& r, const Where& w, ZoneClock& clocks, int zone, DayNumber date, BirthResult& out,
-                Seconds& utc, Seconds& clockLocal, std::string& error) {
-    clockLocal = (Seconds{date} - kUnixEpochDay) * kDay + r.hour * 3600 + r.minute * 60;
-    int offset = 0;
-    bool daylight = false;
-    ZoneClock::Reading reading = ZoneClock::Reading::Once;
-    if (r.utcOffsetMinutes) {
-        offset = *r.utcOffsetMinutes * 60;
-        utc = r.instant ? *r.instant : clockLocal - offset;
-    } else if (r.instant) {
-        const ZonePeriod period = clocks.At(zone, *r.instant);
-        utc = *r.instant, offset = period.offset, daylight = period.daylight;
-    } else {
-        const ZoneClock::Local local = clocks.FromLocal(zone, clockLocal);
-        if (local.reading == ZoneClock::Reading::Never) {
-            const LocalTime t = ToLocalTime(clockLocal);
-            error = Clock(t) + " on " + DayText(LocalTime{r.year, r.month, r.day, t.hour, t.minute}) +
-                    " never happened in " + w.label + ": the clocks jumped from " + OffsetText(local.offsetBefore) +
-                    " to " + OffsetText(local.offsetAfter);
-            return false;
-        }
-        utc = local.utc, offset = local.offset, daylight = local.daylight, reading = local.reading;
-    }
-    if (r.instant) clockLocal = *r.instant + offset;
-    out.clock = ToLocalTime(clockLocal);
-    if (!r.instant) out.clock.year = r.year, out.clock.month = r.month, out.clock.day = r.day;  // as entered
-    out.clockOffsetMinutes = offset / 60;
-    if (reading == ZoneClock::Reading::Twice)
-        out.warnings.push_back(Clock(out.clock) + " happened twice that night in " + w.label +
-                               " (the clocks went back); the first was taken");
-    if (!r.utcOffsetMinutes && w.vietnam && w.region == PlaceRegion::North &&
-        DayOfClock(out.clock) < GregorianDay(kNorthClocksKnownFrom))
-        out.warnings.push_back("the time-zone database does not know the North's clocks before 1955; "
-                               "give the clocks' offset if they ran otherwise");
-    if (!r.explain) return true;
-    std::string line = "clocks in " + w.label + " on " + DayText(out.clock) + ": " + OffsetText(offset);
-    if (r.utcOffsetMinutes) line += " (as given)";
-    if (daylight) line += " (daylight saving)";
-    if (reading == ZoneClock::Reading::Twice) line += " (the first of two: the clocks went back)";
-    out.steps.push_back(std::move(line));
-    return true;
-}
-
-// The standard and the true solar time of the moment and the hour the chosen one falls in.
-// Returns the local seconds of that time.
-Seconds FindHour(const BirthRequest& r, const Where& w, ZoneClock& clocks, int zone, Seconds utc, Seconds clockLocal,
-                 BirthResult& out) {
-    int standardOffset = kVietnamStandardOffset;
-    if (!w.vietnam) {
-        const ZoneClock::Standard standard = clocks.StandardAt(zone, utc);
-        standardOffset = standard.offset;
-        if (standard.guessed)
-            out.warnings.push_back("the time-zone database gives no standard offsets (" + clocks.NoZoneLinesWhy() +
-                                   "); " + OffsetText(standard.offset) +
-                                   " is a guess: the nearest offset without daylight saving");
-    }
-    const Seconds standardLocal = utc + standardOffset;
-    const double julianDate = static_cast<double>(utc) / kDay + 2440587.5;
-    const auto solarShift = static_cast<Seconds>(std::lround(w.longitude * 240.0 + EquationOfTimeMinutes(julianDate) * 60.0));
-    const Seconds solarLocal = utc + solarShift;
-    out.standard = ToLocalTime(standardLocal);
-    out.solar = ToLocalTime(solarLocal);
-
-    const LocalTime* basis = &out.standard;
-    Seconds basisLocal = standardLocal;
-    if (r.hourBasis == HourBasis::Clock) basis = &out.clock, basisLocal = clockLocal;
-    if (r.hourBasis == HourBasis::Solar) basis = &out.solar, basisLocal = solarLocal;
-    out.basis = *basis;
-    out.hourBranch = BranchOfHour(basis->hour);
-    out.hour = HourItemText(out.hourBranch);
-    if (r.explain) {
-        std::string line = std::string(Word(r.hourBasis)) + " time " + Clock(*basis);
-        if (!SameDay(*basis, out.clock)) line += " on " + DayText(*basis);
-        line += ": the " + std::string(Name(out.hourBranch)) + " hour";
-        out.steps.push_back(std::move(line));
-    }
-    const Branch clockBranch = BranchOfHour(out.clock.hour);
-    const Branch standardBranch = BranchOfHour(out.standard.hour);
-    const Branch solarBranch = BranchOfHour(out.solar.hour);
-    if (clockBranch != standardBranch || standardBranch != solarBranch) {
-        out.warnings.push_back("the clock (" + Clock(out.clock) + ", " + std::string(Name(clockBranch)) +
-                               "), standard (" + Clock(out.standard) + ", " + std::string(Name(standardBranch)) +
-                               ") and solar (" + Clock(out.solar) + ", " + std::string(Name(solarBranch)) +
-                               ") times fall in different hours; the " + std::string(Word(r.hourBasis)) +
-                               " time decides");
-    }
-    return basisLocal;
-}
-
-// The day the hour belongs to: 23:00-23:59 may belong to the next one.
-DayNumber DayOfHour(const BirthRequest& r, Seconds basisLocal, BirthResult& out) {
-    auto day = static_cast<DayNumber>(FloorDiv(basisLocal, kDay) + kUnixEpochDay);
-    if (out.basis.hour != 23) return day;
-    if (r.lateTi == LateTi::NextDay) ++day, out.nextDay = true;
-    if (r.explain && r.lateTi == LateTi::NextDay)
-        out.steps.push_back("23:00-23:59 counts as the next day: " + DayText(ToLocalTime(basisLocal + kDay)));
-    if (r.explain && r.lateTi == LateTi::SameDay)
-        out.steps.push_back("23:00-23:59 stays on its day: " + DayText(out.basis));
-    return day;
-}
-
-// The calendar of that day and region, and the lunar date in it with the leap-month rule.
-bool FindLunarDate(const BirthRequest& r, const Where& w, const BirthCalendars& calendars, DayNumber day,
-                   BirthResult& out, std::string& error) {
-    const CalendarChoice calendar = ChooseCalendar(r.calendar, day, w);
-    out.calendarUtcOffset = calendar.utcOffset;
-    if (r.explain)
-        out.steps.push_back("calendar " + std::string(calendar.why) + ": UTC+" + std::to_string(calendar.utcOffset));
-    const LunarTable& table = calendar.utcOffset == 8 ? calendars.utc8 : calendars.utc7;
-    const LunarSearch found = table.Find(day);
-    if (found.result != kOk || found.day < 1) {
-        error = "the date lies outside the calendar tables";
-        return false;
-    }
-    const int leap = found.leapPosition;
-    out.leapMonth = leap != 0 && found.position == leap;
-    int month = leap != 0 && found.position >= leap ? found.position - 1 : found.position;
-    out.lunarYear = found.year;
-    std::string lunar;
-    if (r.explain)
-        lunar = "lunar date: day " + std::to_string(found.day) + (out.leapMonth ? " of the leap month " : " of month ") +
-                std::to_string(month);
-    if (out.leapMonth && r.leap == LeapRule::Split && found.day >= 16) {
-        // Days 16 on count as the month after, which after month 12 begins the next year.
-        if (++month == 13) month = 1, ++out.lunarYear;
-        out.nextMonth = true;
-        if (r.explain)
-            lunar += "; day 16 or later of a leap month counts as the next month: month " + std::to_string(month);
-    }
-    const LunarYearName yearName = NameOfLunarYear(out.lunarYear);
-    out.lunarDay = std::to_string(found.day);
-    out.lunarMonth = std::to_string(month);
-    out.yearStem = std::string(Name(yearName.stem));
-    out.yearBranch = std::string(Name(yearName.branch));
-    if (r.explain) out.steps.push_back(lunar + ", year " + out.yearStem + " " + out.yearBranch);
-    return true;
-}
-
 }  // namespace
 
 std::optional<BirthCalendars> ReadBirthCalendars(const std::filesystem::path& utc7File,
