@@ -115,5 +115,35 @@ TEST(BirthCommand, ChartAndBatchTakeTheBirthKeys) {
     EXPECT_NE(batch.out.find("{\"error\":\"line 3: \\\"date\\\", \\\"time\\\" and \\\"place\\\" replace"), std::string::npos);
 }
 
+// 11 Jun 2020 is day 20 of the leap fourth month: split counts it as month 5, which is no
+// leap month, and the step says why; day 6 (day 15) stays in the leap month.
+TEST(BirthCommand, LeapSplitPrintsTheMonthItCountsAs) {
+    struct SplitCase { const char* date; const char* monthLine; const char* json; };
+    const SplitCase cases[] = {
+        {"2020-06-11", "Lunar month:   5\n", "\"lunarMonth\":\"5\",\"yearStem\":\"Canh\",\"yearBranch\":\"Ti\","
+         "\"hour\":\"11:00 - 12:59 (Ngo)\",\"leapMonth\":false"},
+        {"2020-06-06", "Lunar month:   4 (leap month)\n", "\"lunarMonth\":\"4\",\"yearStem\":\"Canh\","
+         "\"yearBranch\":\"Ti\",\"hour\":\"11:00 - 12:59 (Ngo)\",\"leapMonth\":true"},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.date);
+        const std::vector<std::string_view> args{"--date", c.date, "--time", "12:00", "--place", "Hanoi",
+                                                 "--leap", "split", "--data-dir", kDataDir};
+        const auto text = RunCommand(RunBirth, args);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.out.find(c.monthLine), std::string::npos) << text.out;
+        std::vector<std::string_view> jsonArgs = args;
+        jsonArgs.insert(jsonArgs.end(), {"--format", "json"});
+        const auto json = RunCommand(RunBirth, jsonArgs);
+        EXPECT_NE(json.out.find(c.json), std::string::npos) << json.out;
+    }
+    const auto text = RunCommand(RunBirth, {"--date", "2020-06-11", "--time", "12:00", "--place", "Hanoi", "--leap",
+                                            "split", "--data-dir", kDataDir});
+    EXPECT_NE(text.out.find("  lunar date: day 20 of the leap month 4; day 16 or later of a leap month counts as "
+                            "the next month: month 5, year Canh Ti\n"),
+              std::string::npos)
+        << text.out;
+}
+
 }  // namespace
 }  // namespace orvan::cli
