@@ -55,7 +55,7 @@ ToolResult BirthMoment(const Json& arguments, ToolSession& session) {
     AppendBirthJson(object, *r, request->hourBasis);
     Json j = Json::parse(object);
     j["steps"] = r->steps;
-    std::string text = "Lunar day " + r->lunarDay + ", month " + r->lunarMonth + (r->leapMonth ? " (leap month)" : "") +
+    std::string text = "Lunar day " + r->lunarDay + ", month " + r->lunarMonth + (r->CountsAsLeapMonth() ? " (leap month)" : "") +
                        ", year " + r->yearStem + ' ' + r->yearBranch + ", hour " + std::string(r->hour) +
                        " (calendar UTC+" + std::to_string(r->calendarUtcOffset) + ").";
     for (const std::string& warning : r->warnings) text += " Warning: " + warning + ".";
