@@ -412,8 +412,15 @@ public:
     }
 
     std::string ZoneOf(const std::string& name) override {
-        const ZoneLines* lines = Lines();
-        return lines != nullptr ? lines->ZoneOf(name) : name;
+        if (const ZoneLines* lines = Lines()) return lines->ZoneOf(name);
+        // Without the zone lines, a link is still a symbolic link in the tree.
+        std::error_code ec;
+        if (!IsZoneName(name) || !std::filesystem::is_symlink(dir_ / name, ec)) return name;
+        const std::filesystem::path target = std::filesystem::canonical(dir_ / name, ec);
+        const std::filesystem::path root = std::filesystem::canonical(dir_, ec);
+        if (ec) return name;
+        const std::string zone = target.lexically_relative(root).generic_string();
+        return IsZoneName(zone) ? zone : name;
     }
 
     std::optional<int> StandardOffsetAt(int zone, Seconds utc) const override {

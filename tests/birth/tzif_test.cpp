@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -200,6 +201,30 @@ TEST(Tzif, RefusesBrokenFiles) {
         std::string error;
         EXPECT_FALSE(ParseTzif(std::span(whole.data(), n), error)) << n;
     }
+}
+
+// A link is its zone: one number and the zone's own name, from the zone lines' links or,
+// without tzdata.zi, from the tree's symbolic links.
+TEST(Tzif, LinksNameTheirZone) {
+    const std::filesystem::path bare = std::filesystem::temp_directory_path() / "orvan-zoneinfo-links";
+    std::filesystem::remove_all(bare);
+    std::filesystem::create_directories(bare / "Asia");
+    std::filesystem::copy_file(std::string(kZoneinfo) + "/Asia/Ho_Chi_Minh", bare / "Asia/Ho_Chi_Minh");
+    std::filesystem::create_symlink("Ho_Chi_Minh", bare / "Asia/Saigon");
+    for (const std::filesystem::path& dir : {std::filesystem::path(kZoneinfo), bare}) {
+        SCOPED_TRACE(dir.string());
+        ZoneClock clock(TzifDatabase(dir));
+        const int link = clock.Zone("Asia/Saigon");
+        ASSERT_GE(link, 0);
+        EXPECT_EQ(clock.ZoneName(link), "Asia/Ho_Chi_Minh");
+        EXPECT_EQ(clock.Zone("Asia/Ho_Chi_Minh"), link);
+    }
+    std::filesystem::remove_all(bare);
+    // A name the main data lacks, filed under the zone the place table uses for the North.
+    ZoneClock clock;
+    const int hanoi = clock.Zone("Asia/Hanoi");
+    ASSERT_GE(hanoi, 0);
+    EXPECT_EQ(clock.ZoneName(hanoi), "Asia/Bangkok");
 }
 
 TEST(Tzif, ZoneNamesStayBelowTheDirectory) {
