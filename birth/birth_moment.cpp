@@ -109,6 +109,12 @@ std::string PlaceError(std::string_view typed) {
     return error;
 }
 
+// What a caller can give for a place no row has, named as that caller names its fields.
+std::string OtherPlaceHint(bool keyNames) {
+    return keyNames ? "; longitude, latitude and zone give any other place"
+                    : "; --longitude, --latitude and --zone give any other place";
+}
+
 // Where the birth was, as the later steps need it.
 struct Where {
     const Place* place = nullptr;
@@ -116,7 +122,7 @@ struct Where {
     std::string_view zone;
     bool vietnam = false;
     PlaceRegion region = PlaceRegion::None;
-    std::string label;  // for the explanation: the name as typed, or the coordinates
+    std::string label;  // for the explanation: the place's own name, or the coordinates
 };
 
 // `named` is the row of r.place, or nullptr with `unknown` saying why.
@@ -126,7 +132,7 @@ std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const 
     if (!r.place.empty()) {
         w.place = named;
         if (w.place == nullptr) {
-            error = unknown;
+            error = unknown + OtherPlaceHint(r.keyNames);
             return std::nullopt;
         }
         w.latitude = w.place->latitude;
@@ -160,7 +166,8 @@ std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const 
         w.vietnam = true;
         w.region = w.latitude >= 17.0 ? PlaceRegion::North : PlaceRegion::South;
     }
-    w.label = w.place != nullptr ? std::string(r.place) : Degrees(w.latitude, w.longitude);
+    // The row's name, not the typed spelling: the reader sees which place was matched.
+    w.label = w.place != nullptr ? std::string(w.place->name) : Degrees(w.latitude, w.longitude);
     return w;
 }
 
