@@ -165,7 +165,8 @@ std::optional<BirthRequest> MakeBirthRequest(const BirthTexts& t, std::string& e
         error = field("time", "time") + " is needed (HH:MM or 19h45)";
         return std::nullopt;
     }
-    if (!ParseClockTime(t.time, r.hour, r.minute)) return refuse(field("time", "time"), "a clock time 00:00 to 23:59 (7:30, 07:30, 19h45, 7h)", t.time);
+    if (!ParseClockTime(t.time, r.hour, r.minute))
+        return refuse(field("time", "time"), "a clock time 00:00 to 23:59 (7:30, 07:30, 19h45, 7h)", t.time);
     r.place = t.place;
     double degrees = 0;
     if (!t.longitude.empty()) {

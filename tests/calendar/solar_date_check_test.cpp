@@ -83,7 +83,11 @@ TEST(CheckSolarDate, ConversionsRefuseWithoutChangingTheInput) {
     using Path = std::function<ConversionOutcome(ChartInput&, const ReportFn&)>;
     const std::vector<std::pair<const char*, Path>> paths = {
         {"detailed", [&](ChartInput& in, const ReportFn& r) { return ConvertSolarToLunarDetailed(in, r, file); }},
-        {"plain", [&](ChartInput& in, const ReportFn& r) { ConvertSolarToLunar(in, r, file); return ConversionOutcome{}; }},
+        {"plain",
+         [&](ChartInput& in, const ReportFn& r) {
+             ConvertSolarToLunar(in, r, file);
+             return ConversionOutcome{};
+         }},
         {"cache", [&](ChartInput& in, const ReportFn& r) { return cache.Convert(in, r); }},
         {"as refreshed", [&](ChartInput& in, const ReportFn& r) { return cache.ConvertAsRefreshed(in, r); }},
     };
