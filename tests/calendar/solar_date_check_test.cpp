@@ -63,6 +63,18 @@ TEST(CheckSolarDate, RefusesDatesThatDoNotExistNamingTheField) {
     }
 }
 
+// The year limits are the last years whose days keep their order in 32-bit day numbers.
+TEST(CheckSolarDate, YearLimitsAreWhereDayNumbersWrap) {
+    const auto wraps = [](int year, bool julian) {
+        const YearLayout y = SolarYearLayout(year, julian);
+        return y.nextFirstDay <= y.firstDay;
+    };
+    EXPECT_FALSE(wraps(kHighestSolarYear, false));
+    EXPECT_TRUE(wraps(kHighestSolarYear + 1, false));
+    EXPECT_LT(SolarYearLayout(kLowestSolarYear, true).firstDay, SolarYearLayout(kLowestSolarYear + 1, true).firstDay);
+    EXPECT_GT(SolarYearLayout(kLowestSolarYear - 1, true).firstDay, SolarYearLayout(kLowestSolarYear, true).firstDay);
+}
+
 TEST(CheckSolarDate, ReasonSaysWhichCalendarCountedFebruary) {
     EXPECT_EQ(CheckSolarDate(30, 2, 2023)->reason,
               "there is no 30 February 2023: February 2023 has 28 days (Gregorian calendar)");
