@@ -42,6 +42,13 @@ std::string PlaceError(std::string_view typed) {
     }
     return error;
 }
+
+// What a caller can give for a place no row has, named as that caller names its fields.
+std::string OtherPlaceHint(bool keyNames) {
+    return keyNames ? "; longitude, latitude and zone give any other place"
+                    : "; --longitude, --latitude and --zone give any other place";
+}
+
 // `named` is the row of r.place, or nullptr with `unknown` saying why.
 std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const std::string& unknown,
                                std::string& error) {
@@ -49,7 +56,7 @@ std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const 
     if (!r.place.empty()) {
         w.place = named;
         if (w.place == nullptr) {
-            error = unknown;
+            error = unknown + OtherPlaceHint(r.keyNames);
             return std::nullopt;
         }
         w.latitude = w.place->latitude;
@@ -85,7 +92,8 @@ std::optional<Where> FindWhere(const BirthRequest& r, const Place* named, const 
         w.vietnam = nearest != nullptr && nearest->InVietnam();
         if (w.vietnam) w.region = w.latitude >= 17.0 ? PlaceRegion::North : PlaceRegion::South;
     }
-    w.label = w.place != nullptr ? std::string(r.place) : Degrees(w.latitude, w.longitude);
+    // The row's name, not the typed spelling: the reader sees which place was matched.
+    w.label = w.place != nullptr ? std::string(w.place->name) : Degrees(w.latitude, w.longitude);
     return w;
 }
 }  // namespace

@@ -47,6 +47,7 @@ struct BirthRequest {
     CalendarRule calendar = CalendarRule::Printed;
     LeapRule leap = LeapRule::Same;
     bool explain = true;  // false: no step lines (a batch that prints none)
+    bool keyNames = false;  // refusals name JSON keys ("longitude"), not flags ("--longitude")
 };
 
 // A local date and time of day, on the calendar of the request (Julian before 1583).

@@ -43,7 +43,7 @@ struct Where {
     std::string_view zone;
     bool vietnam = false;
     PlaceRegion region = PlaceRegion::None;
-    std::string label;  // for the explanation: the name as typed, or the coordinates
+    std::string label;  // for the explanation: the place's own name, or the coordinates
 };
 
 // The clocks: what they ran at and the UTC moment of the birth. The clock time is set from

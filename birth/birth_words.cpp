@@ -3,6 +3,8 @@
 
 #include "birth/birth_words.h"
 
+#include "chart/input_names.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -59,11 +61,13 @@ bool ParseSolarDate(std::string_view text, int& year, int& month, int& day) {
            ParseDigits(text.substr(second + 1), 1, 2, day);
 }
 
+// The chart's own clock parser, so a birth time takes every form the hour field takes.
 bool ParseClockTime(std::string_view text, int& hour, int& minute) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return false;
-    return ParseDigits(text.substr(0, colon), 1, 2, hour) && ParseDigits(text.substr(colon + 1), 2, 2, minute) &&
-           hour <= 23 && minute <= 59;
+    const std::optional<int> minuteOfDay = orvan::ParseClockTime(text);
+    if (!minuteOfDay) return false;
+    hour = *minuteOfDay / 60;
+    minute = *minuteOfDay % 60;
+    return true;
 }
 
 bool ParseUtcOffset(std::string_view text, int& minutes) {
@@ -151,6 +155,7 @@ std::optional<BirthRequest> MakeBirthRequest(const BirthTexts& t, std::string& e
         return std::nullopt;
     };
     BirthRequest r;
+    r.keyNames = keyStyle;
     if (t.now) {
         if (!t.date.empty() || !t.time.empty()) {
             error = "--now replaces --date and --time";
@@ -164,11 +169,11 @@ std::optional<BirthRequest> MakeBirthRequest(const BirthTexts& t, std::string& e
         }
         if (!ParseSolarDate(t.date, r.year, r.month, r.day)) return refuse(field("date", "date"), "YYYY-MM-DD", t.date);
         if (t.time.empty()) {
-            error = field("time", "time") + " is needed (HH:MM)";
+            error = field("time", "time") + " is needed (HH:MM or 19h45)";
             return std::nullopt;
         }
         if (!ParseClockTime(t.time, r.hour, r.minute))
-            return refuse(field("time", "time"), "HH:MM, 00:00 to 23:59", t.time);
+            return refuse(field("time", "time"), "a clock time 00:00 to 23:59 (7:30, 07:30, 19h45, 7h)", t.time);
     }
     r.place = t.place;
     double degrees = 0;

@@ -13,7 +13,8 @@ namespace orvan {
 // "1970-03-12" (the year may have 1 to 4 digits, month and day 1 or 2). Only the form is
 // checked here; whether the date exists is the resolver's question.
 bool ParseSolarDate(std::string_view text, int& year, int& month, int& day);
-// "07:30" or "7:30", 00:00 to 23:59.
+// "07:30", "7:30", "19h45", "7h30" or a whole hour "7h", 00:00 to 23:59: the forms of the
+// chart's hour field.
 bool ParseClockTime(std::string_view text, int& hour, int& minute);
 // "+08:00", "+8", "-03:30", "+0530": minutes east of UTC, at most 14 hours.
 bool ParseUtcOffset(std::string_view text, int& minutes);

@@ -359,4 +359,27 @@ std::optional<InputProblem> CheckChartInput(ChartInput& input) {
     return std::nullopt;
 }
 
+std::optional<Refusal> CheckYearParity(const ChartInput& input) {
+    const std::optional<Stem> stem = MatchStem(input.yearStem);
+    const std::optional<Branch> branch = MatchBranch(input.yearBranch);
+    if (!stem || !branch || IsYang(*stem) == IsYang(*branch)) return std::nullopt;
+
+    const bool yang = IsYang(*stem);
+    std::string accepted = yang ? "a yang branch:" : "a yin branch:";
+    for (std::size_t b = yang ? 0 : 1; b < kBranchNames.size(); b += 2) {
+        accepted += b < 2 ? " " : ", ";
+        accepted += kBranchNames[b];
+    }
+    std::string reason = "year branch " + Quoted(input.yearBranch) + " is " + std::string(Name(*branch));
+    // Ti and Ty fold to the same letters: say which animal was meant.
+    if (*branch == Branch::Ty) reason += ", the snake";
+    if (*branch == Branch::Ti) reason += ", the rat";
+    reason += IsYang(*branch) ? ", a yang branch" : ", a yin branch";
+    if (*branch == Branch::Ty) reason += " (the rat is Ti)";
+    if (*branch == Branch::Ti) reason += " (the snake is Ty)";
+    reason += "; " + std::string(Name(*stem)) + (yang ? " is a yang stem and needs " : " is a yin stem and needs ") +
+              accepted;
+    return Refusal{"yearBranch", input.yearBranch, std::move(accepted), std::move(reason)};
+}
+
 }  // namespace orvan

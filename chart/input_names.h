@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "chart/chart_sheet.h"
+#include "chart/outcome.h"
 #include "chart/vocabulary.h"
 
 namespace orvan {
@@ -50,5 +51,13 @@ struct InputProblem {
 // and nothing is returned. Otherwise returns the first field that would chart only partly,
 // and `input` is left as it was. The name is not checked: no rule reads it.
 std::optional<InputProblem> CheckChartInput(ChartInput& input);
+
+// Why the engine rejects a year (its sheet says only "Can Chi Ko Ha.p"): the stem and
+// branch as typed match names of different parity. The refusal names the year branch as
+// matched, the snake or the rat where the two fold alike, and the branches the stem takes:
+// "year branch \"ty\" is Ty, the snake, a yin branch (the rat is Ti); Giap is a yang stem
+// and needs a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat". Nothing when they agree or
+// either names nothing. Reads the texts only; CheckChartInput's answer is unchanged.
+std::optional<Refusal> CheckYearParity(const ChartInput& input);
 
 }  // namespace orvan

@@ -80,7 +80,8 @@ constexpr std::string_view kAbout =
     "branch and, on the right, its small-limit text; leading spaces are halved so that every\n"
     "line fits a 160-column terminal. json prints the object 'orvan-cli batch' writes;\n"
     "svg draws the chart as a picture.\n"
-    "A stem and branch of different parity print \"Can Chi Ko Ha.p\" on stderr (exit 1).\n"
+    "A stem and branch of different parity print \"Can Chi Ko Ha.p\" on stderr, then a line\n"
+    "saying which branches the stem takes (exit 1).\n"
     "--date, --time and --place (with the options of 'orvan-cli birth') give the birth moment\n"
     "in place of --day, --month, --stem, --branch and --hour; a bad moment exits 2.\n"
     "--output FILE writes the chart to a new file that replaces FILE only once it is complete,\n"
@@ -127,6 +128,8 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     for (const FieldOption& f : kFieldOptions)
         if (const auto value = parsed.Get(f.option)) input.*f.field = std::string(*value);
     if (const std::optional<int> status = ApplyBirthOptions(parsed, kCommand, input, io, &layers.extra)) return *status;
+    // Read before the check writes back the engine's names, so it quotes the branch as typed.
+    const std::optional<Refusal> parity = CheckYearParity(input);
     if (!parsed.Has("allow-partial")) {
         if (const std::optional<InputProblem> problem = CheckChartInput(input)) {
             io.err << kCommand << ": --" << OptionOf(problem->field) << ": " << problem->reason << '\n';
@@ -171,6 +174,7 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     }
     if (result == ChartResult::Rejected) {
         io.err << kRejectedMessage << '\n';
+        if (parity) io.err << kCommand << ": " << parity->reason << '\n';
         return 1;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "chart/utf8.h"
 #include "chart/viqr_unicode.h"
 #include "cli/chart_text.h"
 
@@ -67,31 +68,12 @@ constexpr std::string_view kLayerStyle =
 
 void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
 
-// Length of the well-formed UTF-8 sequence at `s`, 0 when the bytes there are none.
-std::size_t Utf8SequenceLength(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b0 = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        if (b0 == 0xE0) low = 0xA0;
-        if (b0 == 0xED) high = 0x9F;  // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        if (b0 == 0xF0) low = 0x90;
-        if (b0 == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
+// Length of the well-formed UTF-8 sequence at `s` that XML takes as a character, 0 when
+// the bytes there are none.
+std::size_t XmlCharLength(std::string_view s) {
+    const std::size_t length = Utf8SequenceLength(s);
     // U+FFFE and U+FFFF are no XML characters.
-    if (length == 3 && b0 == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
+    if (length == 3 && s.substr(0, 2) == "\xEF\xBF" && static_cast<unsigned char>(s[2]) >= 0xBE) return 0;
     return length;
 }
 
@@ -109,7 +91,7 @@ void AppendXmlText(std::string& out, std::string_view text) {
                     if (c >= 0x20 || c == '\t') out += static_cast<char>(c);
             }
             ++i;
-        } else if (const std::size_t n = Utf8SequenceLength(text.substr(i)); n != 0) {
+        } else if (const std::size_t n = XmlCharLength(text.substr(i)); n != 0) {
             out.append(text.substr(i, n));
             i += n;
         } else {

@@ -1,5 +1,7 @@
 #include "cli/flat_json.h"
 
+#include "chart/utf8.h"
+
 namespace orvan::cli {
 namespace {
 
@@ -73,28 +75,9 @@ private:
     }
     // One multi-byte character: no overlong forms, no surrogates, nothing past U+10FFFF.
     bool Utf8Sequence() {
-        const auto lead = static_cast<unsigned char>(s_[i_]);
-        int extra = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i_ + static_cast<std::size_t>(extra) >= s_.size()) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s_[i_ + static_cast<std::size_t>(k)]);
-            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
-        }
-        i_ += static_cast<std::size_t>(extra) + 1;
+        const std::size_t length = Utf8SequenceLength(s_.substr(i_));
+        if (length < 2) return false;
+        i_ += length;
         return true;
     }
 

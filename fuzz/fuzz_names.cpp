@@ -1,10 +1,13 @@
 // CheckChartInput on seven arbitrary texts: a refusal leaves the input as it was and gives
 // one line naming the field; an accepted input holds only engine names, a lunar day and
-// month in range and an hour naming a branch, and checking it again changes nothing.
+// month in range and an hour naming a branch, and checking it again changes nothing. The
+// year's parity explanation is there exactly when the engine rejects the accepted input,
+// and is one line.
 
 #include <string>
 
 #include "chart/input_names.h"
+#include "chart/year_label.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_chart_input.h"
 
@@ -50,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CheckAccepted(input);
+    const std::optional<orvan::Refusal> parity = orvan::CheckYearParity(typed);
+    ORVAN_FUZZ_CHECK(parity.has_value() == !orvan::YearParityMatches(input));
+    if (parity) {
+        for (const char c : parity->reason) ORVAN_FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+    }
     const ChartInput checked = input;
     ORVAN_FUZZ_CHECK(!orvan::CheckChartInput(input).has_value());
     ORVAN_FUZZ_CHECK(SameFields(input, checked));

@@ -15,12 +15,23 @@ namespace {
 // Every sentence the birth code writes: the resolver's refusals, the refusals of a typed
 // request (flags or keys), the time-zone database's, the explanation steps, the warnings.
 // clang-format off
-constexpr std::array<BirthTextRow, 47> kBirthTexts{{
+constexpr std::array<BirthTextRow, 50> kBirthTexts{{
     // English                                    Vietnamese
     // refusals of the moment
     {"{iso} is not a date",                       "ngày {iso} không có thật"},
     {"the time must lie within 00:00..23:59",     "giờ phải nằm trong khoảng 00:00..23:59"},
-    {"unknown place \"{text}\"; closest: {text}", "không tìm thấy nơi sinh \"{text}\"; tên gần nhất: {text}"},
+    {"unknown place \"{text}\"; closest: {text}; --longitude, --latitude and --zone give any other place",
+                                                  "không tìm thấy nơi sinh \"{text}\"; tên gần nhất: {text}; nơi khác thì "
+                                                  "nhập kinh độ, vĩ độ và múi giờ (--longitude, --latitude, --zone)"},
+    {"unknown place \"{text}\"; closest: {text}; longitude, latitude and zone give any other place",
+                                                  "không tìm thấy nơi sinh \"{text}\"; tên gần nhất: {text}; nơi khác thì "
+                                                  "nhập kinh độ, vĩ độ và múi giờ"},
+    {"unknown place \"{text}\"; --longitude, --latitude and --zone give any other place",
+                                                  "không tìm thấy nơi sinh \"{text}\"; nơi khác thì nhập kinh độ, vĩ độ "
+                                                  "và múi giờ (--longitude, --latitude, --zone)"},
+    {"unknown place \"{text}\"; longitude, latitude and zone give any other place",
+                                                  "không tìm thấy nơi sinh \"{text}\"; nơi khác thì nhập kinh độ, vĩ độ "
+                                                  "và múi giờ"},
     {"unknown place \"{text}\"",                  "không tìm thấy nơi sinh \"{text}\""},
     {"no place: give a place name, or longitude, latitude and zone",
                                                   "chưa có nơi sinh: hãy nhập tên nơi sinh, hoặc kinh độ, vĩ độ và múi giờ"},
@@ -44,8 +55,9 @@ constexpr std::array<BirthTextRow, 47> kBirthTexts{{
     {"{field} is needed ({text})",                "cần nhập {field} ({text})"},
     {"--now replaces --date and --time",          "--now thay cho --date và --time"},
     {"{field} must be YYYY-MM-DD, got '{text}'",  "{field} phải có dạng YYYY-MM-DD, không phải '{text}'"},
-    {"{field} must be HH:MM, 00:00 to 23:59, got '{text}'",
-                                                  "{field} phải có dạng HH:MM, từ 00:00 đến 23:59, không phải '{text}'"},
+    {"{field} must be a clock time 00:00 to 23:59 (7:30, 07:30, 19h45, 7h), got '{text}'",
+                                                  "{field} phải là giờ từ 00:00 đến 23:59 (7:30, 07:30, 19h45, 7h), không "
+                                                  "phải '{text}'"},
     {"{field} must be degrees east, got '{text}'",
                                                   "{field} phải là số độ về phía đông, không phải '{text}'"},
     {"{field} must be degrees north, got '{text}'",

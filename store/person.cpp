@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include "chart/utf8.h"
+
 namespace orvan::store {
 
 namespace {
@@ -59,30 +61,6 @@ bool IsClock(std::string_view text, int maxHours) {
 
 bool IsOffset(std::string_view text) {
     return text.size() == 6 && (text[0] == '+' || text[0] == '-') && IsClock(text.substr(1), 14);
-}
-
-// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past U+10FFFF.
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t low = 0;
-        char32_t value = 0;
-        if (lead < 0x80) length = 1, value = lead;
-        else if ((lead & 0xE0) == 0xC0) length = 2, low = 0x80, value = lead & 0x1Fu;
-        else if ((lead & 0xF0) == 0xE0) length = 3, low = 0x800, value = lead & 0x0Fu;
-        else if ((lead & 0xF8) == 0xF0) length = 4, low = 0x10000, value = lead & 0x07u;
-        else return false;
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            value = (value << 6) | (next & 0x3Fu);
-        }
-        if (value < low || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
 }
 
 // Control characters would break the one-line text output and the tag separator.

@@ -55,7 +55,7 @@ struct RefusalCase {
 const RefusalCase kRefusals[] = {
     {2023, 2, 30, "07:30", "Saigon", "Ngày 30/2/2023 không có thật."},
     {1959, 12, 31, "23:30", "Saigon",
-     "Giờ 23:30 ngày 31/12/1959 không có ở Saigon: đồng hồ nhảy từ UTC+7 lên UTC+8."},
+     "Giờ 23:30 ngày 31/12/1959 không có ở Thành phố Hồ Chí Minh: đồng hồ nhảy từ UTC+7 lên UTC+8."},
     {1970, 3, 12, "07:30", "Hanoy", "Không tìm thấy nơi sinh \"Hanoy\"; tên gần nhất: Hà Nội"},
     {1970, 3, 12, "", "Saigon", "Xin nhập giờ sinh theo đồng hồ, ví dụ 07:30."},  // the window's own
 };

@@ -169,7 +169,7 @@ const RefusedMoment kRefusedMoments[] = {
     {1970, 3, 12, "07:30", "Hanoii", "", kIdPlace, "Unknown place \"Hanoii\"; closest: "},
     {1970, 3, 12, "07:30", "Saigon", "+8 hours", kIdUtcOffset, "UTC offset \"+8 hours\": not an offset such as +07:00."},
     {2023, 2, 31, "07:30", "Saigon", "", kIdSolarDay, "2023-02-31 is not a date."},
-    {1959, 12, 31, "23:30", "Saigon", "", kIdBirthTime, "23:30 on 31 Dec 1959 never happened in Saigon"},
+    {1959, 12, 31, "23:30", "Saigon", "", kIdBirthTime, "23:30 on 31 Dec 1959 never happened in Thành phố Hồ Chí Minh"},
     {1970, 3, 12, "07:30", "Saigon", "", kIdSex, "Sex \"x\": not Nam or Nu."},
     {1970, 13, 1, "07:30", "Saigon", "", kIdSolarMonth, "Please enter an integer between 1 and 12."},
 };

@@ -116,7 +116,7 @@ TEST(BirthMoment, SaigonInTheUtc8EraOnEachHourBasis) {
     }
     const BirthResult r = Resolved(Moment(1970, 3, 12, 7, 30, "Saigon"));
     ASSERT_GE(r.steps.size(), 3u);
-    EXPECT_EQ(r.steps[0], "clocks in Saigon on 12 Mar 1970: UTC+8");
+    EXPECT_EQ(r.steps[0], "clocks in Thành phố Hồ Chí Minh on 12 Mar 1970: UTC+8");
     EXPECT_EQ(r.steps[1], "standard time 06:30: the Mao hour");
     EXPECT_EQ(r.steps[2], "calendar as printed in the South: UTC+8");
 }
@@ -300,7 +300,7 @@ TEST(BirthMoment, BadMomentsAreRefused) {
         {Moment(1900, 2, 29, 12, 0, "Hanoi"), "1900-02-29 is not a date"},  // Gregorian
         {Moment(2023, 13, 1, 12, 0, "Hanoi"), "2023-13-01 is not a date"},
         {Moment(1959, 12, 31, 23, 30, "Saigon"),
-         "23:30 on 31 Dec 1959 never happened in Saigon: the clocks jumped from UTC+7 to UTC+8"},
+         "23:30 on 31 Dec 1959 never happened in Thành phố Hồ Chí Minh: the clocks jumped from UTC+7 to UTC+8"},
         {Moment(2990, 6, 1, 12, 0, "Hanoi"), "the date lies outside the calendar tables"},
         {Moment(2000, 1, 1, 12, 0, "Hanoy"), "unknown place \"Hanoy\"; closest: Hà Nội"},
         {coordinatesOnly, "coordinates without a place need a time zone"},

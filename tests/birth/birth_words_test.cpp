@@ -14,9 +14,14 @@ TEST(BirthWords, DatesTimesAndOffsets) {
     EXPECT_TRUE(ParseSolarDate("968-3-2", y, m, d));
     for (const char* bad : {"1970/03/12", "1970-03", "1970-003-12", "19700-01-01", "-1970-01-01", "1970-03-12 "})
         EXPECT_FALSE(ParseSolarDate(bad, y, m, d)) << bad;
-    EXPECT_TRUE(ParseClockTime("7:30", h, mi));
-    EXPECT_EQ(h * 100 + mi, 730);
-    for (const char* bad : {"24:00", "07:60", "0730", "7:3", "07:30:00", ""})
+    // The hour field's forms.
+    const std::pair<const char*, int> clocks[] = {{"7:30", 730}, {"07:30", 730}, {"19h45", 1945}, {"7h30", 730},
+                                                 {"7h", 700},   {"0:05", 5},     {"23H59", 2359}};
+    for (const auto& [text, hhmm] : clocks) {
+        EXPECT_TRUE(ParseClockTime(text, h, mi)) << text;
+        EXPECT_EQ(h * 100 + mi, hhmm) << text;
+    }
+    for (const char* bad : {"24:00", "07:60", "0730", "7:3", "07:30:00", "", "24h", "7h5", "7.30"})
         EXPECT_FALSE(ParseClockTime(bad, h, mi)) << bad;
     const std::pair<const char*, int> offsets[] = {{"+08:00", 480}, {"+8", 480}, {"-03:30", -210}, {"+0530", 330}};
     for (const auto& [text, minutes] : offsets) {
@@ -44,7 +49,7 @@ TEST(BirthWords, RequestsFromTexts) {
     const Bad cases[] = {
         {&BirthTexts::date, "", false, "--date is needed (YYYY-MM-DD)"},
         {&BirthTexts::date, "12/3/1970", true, "\"date\" must be YYYY-MM-DD, got '12/3/1970'"},
-        {&BirthTexts::time, "7h30", false, "--time must be HH:MM, 00:00 to 23:59, got '7h30'"},
+        {&BirthTexts::time, "7.30", false, "--time must be a clock time 00:00 to 23:59 (7:30, 07:30, 19h45, 7h), got '7.30'"},
         {&BirthTexts::calendar, "chinese", true, "\"calendar\" must be printed, vn or cn, got 'chinese'"},
         {&BirthTexts::lateTi, "next", false, "--late-ti must be next-day or same-day, got 'next'"},
         {&BirthTexts::utcOffset, "8", true, "\"utcOffset\" must be like +08:00, got '8'"},

@@ -209,5 +209,61 @@ TEST(CheckChartInput, WindowItemsPassUnchanged) {
     }
 }
 
+// Typed stem and branch -> why the engine rejects the year, or nothing.
+TEST(CheckYearParity, TypedPairsToTheirExplanation) {
+    struct Case { const char* stem; const char* branch; const char* reason; const char* accepted; };
+    constexpr const char* kYang = "a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat";
+    constexpr const char* kYin = "a yin branch: Suu, Mao, Ty, Mui, Dau, Hoi";
+    // clang-format off
+    const Case kCases[] = {
+        {"giap", "ty",   "year branch \"ty\" is Ty, the snake, a yin branch (the rat is Ti); Giap is a yang stem and "
+                         "needs a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat", kYang},
+        {"Giáp", "Tỵ",   "year branch \"Tỵ\" is Ty, the snake, a yin branch (the rat is Ti); Giap is a yang stem and "
+                         "needs a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat", kYang},
+        {"At",   "Tí",   "year branch \"Tí\" is Ti, the rat, a yang branch (the snake is Ty); At is a yin stem and "
+                         "needs a yin branch: Suu, Mao, Ty, Mui, Dau, Hoi", kYin},
+        {"Giap", "Suu",  "year branch \"Suu\" is Suu, a yin branch; Giap is a yang stem and needs a yang branch: Ti, "
+                         "Dan, Thin, Ngo, Than, Tuat", kYang},
+        {"qui",  "ngọ",  "year branch \"ngọ\" is Ngo, a yang branch; Qui is a yin stem and needs a yin branch: Suu, "
+                         "Mao, Ty, Mui, Dau, Hoi", kYin},
+        {"giap", "ti",   nullptr, nullptr},  // the rat: a yang pair
+        {"giap", "Tý",   nullptr, nullptr},
+        {"At",   "ty",   nullptr, nullptr},
+        {"giap", "xyz",  nullptr, nullptr},  // no name: CheckChartInput's to refuse
+        {"",     "Suu",  nullptr, nullptr},
+    };
+    // clang-format on
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.stem << " " << c.branch);
+        ChartInput in;
+        in.yearStem = c.stem;
+        in.yearBranch = c.branch;
+        const std::optional<Refusal> r = CheckYearParity(in);
+        if (c.reason == nullptr) {
+            EXPECT_FALSE(r) << r->reason;
+            continue;
+        }
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->field, "yearBranch");
+        EXPECT_EQ(r->value, c.branch);
+        EXPECT_EQ(r->reason, c.reason);
+        EXPECT_EQ(r->accepted, c.accepted);
+    }
+}
+
+// Over all 120 pairs the explanation is there exactly when the engine rejects the year.
+TEST(CheckYearParity, AgreesWithTheEngineOnEveryPair) {
+    for (std::string_view stem : kStemNames) {
+        for (std::string_view branch : kBranchNames) {
+            ChartInput in;
+            in.yearStem = stem;
+            in.yearBranch = branch;
+            ChartSheet sheet;
+            EXPECT_EQ(CheckYearParity(in).has_value(), BuildChart(in, sheet) == ChartResult::Rejected)
+                << stem << " " << branch;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvan

@@ -29,7 +29,7 @@ TEST(BirthCommand, TextExplainsEachStep) {
     const auto r = RunCommand(RunBirth, {"--date", "1970-03-12", "--time", "07:30", "--place", "Saigon",
                                          "--data-dir", kDataDir});
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* line : {"Hour:          05:00 - 06:59 (Mao)\n", "  clocks in Saigon on 12 Mar 1970: UTC+8\n",
+    for (const char* line : {"Hour:          05:00 - 06:59 (Mao)\n", "  clocks in Thành phố Hồ Chí Minh on 12 Mar 1970: UTC+8\n",
                              "  standard time 06:30: the Mao hour\n", "  calendar as printed in the South: UTC+8\n",
                              "Clock time:    1970-03-12 07:30 (UTC+08:00)\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
@@ -41,9 +41,10 @@ TEST(BirthCommand, BadMomentsExitTwoWithOneLine) {
     const BadCase cases[] = {
         {{"--date", "2023-02-30", "--time", "12:00", "--place", "Hanoi"}, "orvan-cli birth: 2023-02-30 is not a date\n"},
         {{"--date", "1959-12-31", "--time", "23:30", "--place", "Saigon"},
-         "orvan-cli birth: 23:30 on 31 Dec 1959 never happened in Saigon: the clocks jumped from UTC+7 to UTC+8\n"},
+         "orvan-cli birth: 23:30 on 31 Dec 1959 never happened in Thành phố Hồ Chí Minh: the clocks jumped from UTC+7 to UTC+8\n"},
         {{"--date", "2000-01-01", "--time", "12:00", "--place", "Hanoy"},
-         "orvan-cli birth: unknown place \"Hanoy\"; closest: Hà Nội, Hà Nam, Ha Tay\n"},
+         "orvan-cli birth: unknown place \"Hanoy\"; closest: Hà Nội, Hà Nam, Ha Tay; --longitude, --latitude and --zone "
+         "give any other place\n"},
         {{"--date", "2000-01-01", "--time", "12:00", "--place", "Hanoi", "--calendar", "china"},
          "orvan-cli birth: --calendar must be printed, vn or cn, got 'china' (try 'orvan-cli birth --help')\n"},
     };

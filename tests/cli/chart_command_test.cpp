@@ -57,11 +57,21 @@ TEST(ChartCommand, RejectedPairPrintsTheMessageAndExitsOne) {
         SCOPED_TRACE(format);
         const auto r = RunCommand(RunChart, {"--stem", "Giap", "--branch", "Suu", "--format", format});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "Can Chi Ko Ha.p\n");
+        EXPECT_EQ(r.err,
+                  "Can Chi Ko Ha.p\n"
+                  "orvan-cli chart: year branch \"Suu\" is Suu, a yin branch; Giap is a yang stem and needs a yang "
+                  "branch: Ti, Dan, Thin, Ngo, Than, Tuat\n");
         if (format != "json") {
             EXPECT_TRUE(r.out.empty());
         }
     }
+    // The snake typed without marks is Ty, not the rat.
+    const auto snake = RunCommand(RunChart, {"--stem", "giap", "--branch", "ty"});
+    EXPECT_EQ(snake.status, 1);
+    EXPECT_EQ(snake.err,
+              "Can Chi Ko Ha.p\n"
+              "orvan-cli chart: year branch \"ty\" is Ty, the snake, a yin branch (the rat is Ti); Giap is a yang stem "
+              "and needs a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat\n");
     // The JSON object still says what happened.
     const auto r = RunCommand(RunChart, {"--stem=At", "--branch=Ti", "--format=json"});
     const auto object = nlohmann::json::parse(r.out);

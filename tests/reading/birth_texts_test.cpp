@@ -122,7 +122,7 @@ std::vector<FormCase> FormCases() {
     add("no date", Typed("", "07:30", "Hanoi"));
     add("a bad date", Typed("1970/3/12", "07:30", "Hanoi"));
     add("no time", Typed("1990-05-17", "", "Hanoi"));
-    add("a bad time", Typed("1990-05-17", "7h30", "Hanoi"));
+    add("a bad time", Typed("1990-05-17", "7.30", "Hanoi"));
     add("a bad longitude", with(hanoi, &BirthTexts::longitude, "đông"));
     add("a bad latitude", with(hanoi, &BirthTexts::latitude, "bắc"));
     add("a bad offset", with(hanoi, &BirthTexts::utcOffset, "+7h"));
@@ -211,8 +211,10 @@ TEST(BirthTexts, ReadsAsAVietnameseReaderWritesIt) {
     constexpr Case kCases[] = {
         {"23:30 on 31 Dec 1959 never happened in saigon: the clocks jumped from UTC+7 to UTC+8",
          "giờ 23:30 ngày 31/12/1959 không có ở saigon: đồng hồ nhảy từ UTC+7 lên UTC+8"},
-        {"unknown place \"Hanoy\"; closest: Hà Nội, Hà Nam, Hòa Bình",
-         "không tìm thấy nơi sinh \"Hanoy\"; tên gần nhất: Hà Nội, Hà Nam, Hòa Bình"},
+        {"unknown place \"Hanoy\"; closest: Hà Nội, Hà Nam, Hòa Bình; --longitude, --latitude and --zone give any "
+         "other place",
+         "không tìm thấy nơi sinh \"Hanoy\"; tên gần nhất: Hà Nội, Hà Nam, Hòa Bình; nơi khác thì nhập kinh độ, vĩ độ "
+         "và múi giờ (--longitude, --latitude, --zone)"},
         {"\"date\" must be YYYY-MM-DD, got '1970/3/12'", "ngày sinh phải có dạng YYYY-MM-DD, không phải '1970/3/12'"},
         {"2023-02-30 is not a date", "ngày 30/2/2023 không có thật"},
         {"clocks in Paris on 27 Oct 1996: UTC+2 (daylight saving) (the first of two: the clocks went back)",

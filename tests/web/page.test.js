@@ -268,7 +268,7 @@ test('the birth form refuses each bad field with the command line reason and foc
     ['date',       '1990-02-30'],
     ['date',       '3000-01-01'],
     ['time',       ''],
-    ['time',       '7h30'],
+    ['time',       '7.30'],
     ['time',       '24:00'],
     ['time',       '23:30', { date: '1959-12-31', place: 'Ho Chi Minh' }],  // the clocks skipped it
     ['place',      'Atlantis'],
@@ -402,6 +402,17 @@ test('the form reads and shows its fields as the window does', async () => {
     JSON.parse(cliRun(['convert', '--day', '15', '--month', '8', '--year', '1990', '--format', 'json']));
   assert.equal(leapMonth, false);
   assert.deepEqual(lunar, converted);
+
+  // A solar date that does not exist is refused; the lunar fields stay as they were.
+  await setField(page, 'solarDay', '30');
+  await setField(page, 'solarMonth', '2');
+  await setField(page, 'solarYear', '2023');
+  await page.click('#convert');
+  assert.equal(await messageShown(page),
+    'there is no 30 February 2023: February 2023 has 28 days (Gregorian calendar)');
+  await pressOk(page);
+  assert.deepEqual(await page.evaluate(() => Object.fromEntries(
+    ['lunarDay', 'lunarMonth', 'yearStem', 'yearBranch'].map((k) => [k, document.getElementById(k).value]))), lunar);
 
   // A new chart after a change, timed from the click to the picture in place.
   const ms = await page.evaluate(() => {
