@@ -63,6 +63,18 @@ public:
     std::string Word(std::string_view viqr) const {
         return convert_ != nullptr ? reading::DisplayText(viqr) : std::string(viqr);
     }
+    // An hour text: an item of the window's list, or any text whose "(branch)" names its
+    // hour (the initial input's "11:00 - 12:59 (Ti)"), the branch in letters.
+    std::string Hour(std::string_view viqr) const {
+        std::string shown = Word(viqr);
+        if (convert_ == nullptr || shown != viqr) return shown;
+        const std::size_t open = viqr.rfind('(');
+        const std::size_t close = viqr.rfind(')');
+        if (open == std::string_view::npos || close == std::string_view::npos || close < open) return shown;
+        const std::string_view inside = viqr.substr(open + 1, close - open - 1);
+        if (!FindBranch(inside)) return shown;
+        return std::string(viqr.substr(0, open + 1)) + reading::ToVietnamese(inside) + std::string(viqr.substr(close));
+    }
 
 private:
     TextConverter convert_;
@@ -77,7 +89,7 @@ std::vector<CentreRow> CentreRows(const ChartSheet& sheet, const ChartInput& in,
             case CentreField::Day: return in.lunarDay;
             case CentreField::Month: return in.lunarMonth;
             case CentreField::Year: return show.Word(in.yearStem) + " " + show.Word(in.yearBranch);
-            case CentreField::Hour: return show.Word(in.hour);
+            case CentreField::Hour: return show.Hour(in.hour);
             case CentreField::Age: return show.Engine(sheet.yinYangLabel);
             case CentreField::Destiny: return show.Engine(sheet.destinyElement);
             case CentreField::Bureau: return show.Engine(sheet.bureau);

@@ -49,6 +49,11 @@ TEST(ChartLayout, CentreRowsInEachView) {
         {CentreField::Bureau,    "Cuc:",     "MO^.C TAM CU.C",      "Cục:",       "MỘC TAM CỤC"},
     };
     const ChartDrawing viqr = LayoutChart(sheet, in, nullptr);
+    // An hour outside the window's list still names its branch in letters.
+    in.hour = "11:00 - 12:59 (Ti)";
+    EXPECT_EQ(Row(LayoutChart(sheet, in, &reading::ToVietnamese), CentreField::Hour).value, "11:00 - 12:59 (Tý)");
+    EXPECT_EQ(Row(LayoutChart(sheet, in, nullptr), CentreField::Hour).value, "11:00 - 12:59 (Ti)");
+    in.hour = "21:00 - 22:59 (Hoi)";
     const ChartDrawing shown = LayoutChart(sheet, in, &reading::ToVietnamese);
     ASSERT_EQ(viqr.centre.size(), std::size(kCases));
     for (std::size_t i = 0; i < std::size(kCases); ++i) {
