@@ -370,7 +370,8 @@
     $('chart').innerHTML = svgText.replace(/^<\?xml[^>]*>\s*/, '');
     $('chart-stack').replaceChildren(stackOf(svgText));
     $('explain').disabled = false;
-    if (!$('layer-facts').hidden) showLayerFacts();
+    // Once the cast has also explained its birth moment, which the facts begin with.
+    if (!$('layer-facts').hidden) queueMicrotask(showLayerFacts);
     if (started) $('chart-area').scrollIntoView({ block: 'start' });
   }
 

@@ -492,11 +492,13 @@ test('the page speaks Vietnamese; choices show their words and send the command\
 
   // "Giải" opens the layers' facts of the chart shown, and follows the next chart.
   await page.click('#explain');
-  const facts = await page.$eval('#layer-facts', (s) => (s.hidden ? null : s.innerText));
+  const facts = await page.$eval('#layer-facts', (s) => (s.hidden ? null : s.querySelector('pre').textContent));
   assert.ok(facts && facts.includes('Các cung') && facts.includes('Năm xem') && facts.includes('Tứ trụ:'), facts);
   assert.match(facts, /\n {2}Tý [^:]+: /);  // each palace: its branch, its stem, its first line
+  assert.ok(facts.startsWith('Giờ sinh\n'), 'a birth moment begins with its steps');
   await page.evaluate(() => window.orvan.cast({ yearStem: 'Canh', yearBranch: 'Ngo' }));
-  assert.ok((await page.$eval('#layer-facts-text', (p) => p.textContent)).includes('Canh Ngọ'));
+  const next = await page.$eval('#layer-facts-text', (p) => p.textContent);
+  assert.ok(next.includes('Canh Ngọ') && !next.startsWith('Giờ sinh'), next);
   await page.click('#explain');
   assert.equal(await page.$eval('#layer-facts', (s) => s.hidden), true);
   await page.closeAll();
