@@ -454,6 +454,13 @@ test('a phone shows every palace with no sideways scroll; screenshots', async ()
     .map((el) => [el.tagName, el.textContent.slice(0, 20), parseFloat(getComputedStyle(el).fontSize)])
     .filter(([, , px]) => px < 12));
   assert.deepEqual(small, []);
+  // The birth options, in their Vietnamese words, fit the screen too.
+  const options = await page.evaluate(() => {
+    document.getElementById('birth-more').open = true;
+    return { scroll: document.documentElement.scrollWidth, width: window.innerWidth };
+  });
+  assert.ok(options.scroll <= options.width, `options ${options.scroll} px wide at ${options.width}`);
+  await page.evaluate(() => { document.getElementById('birth-more').open = false; });
   await page.screenshot({ path: path.join(shots, 'web-phone.png') });
   await page.screenshot({ path: path.join(shots, 'web-phone-full.png'), fullPage: true });
   await page.$eval('#chart-stack', (el) => el.scrollIntoView());
