@@ -51,21 +51,45 @@ bool ReadKey(const std::string& key, const Json& value, TextIds textIds, Person&
     return false;
 }
 
+// Reads nothing; keeps the reason of the first error, as the reader words it.
+struct FirstError : nlohmann::json_sax<Json> {
+    std::string reason = "invalid JSON";
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+        // A number past what a double holds ("1E5807") is no syntax error but still no value.
+        if (e.id == 406) {
+            reason = "invalid JSON: a number out of range";
+        } else {
+            const bool badUtf8 = std::string_view(e.what()).find("UTF-8") != std::string_view::npos;
+            reason = badUtf8 ? "invalid UTF-8" : "invalid JSON";
+            reason += " at column " + std::to_string(position);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 bool ParsePersonLine(std::string_view line, Person& person, std::string& reason, TextIds textIds) {
     person = Person{};
-    Json object;
-    try {
-        object = Json::parse(line);
-    } catch (const Json::parse_error& e) {
-        const bool badUtf8 = std::string_view(e.what()).find("UTF-8") != std::string_view::npos;
-        reason = badUtf8 ? "invalid UTF-8" : "invalid JSON";
-        reason += " at column " + std::to_string(e.byte);
-        return false;
-    } catch (const Json::exception&) {
-        // A number past what a double holds ("1E5807") is no syntax error but still no value.
-        reason = "invalid JSON: a number out of range";
+    // Without exceptions: the page's build of this code has none to catch.
+    const Json object = Json::parse(line, nullptr, false);
+    if (object.is_discarded()) {
+        FirstError error;
+        Json::sax_parse(line, &error);
+        reason = error.reason;
         return false;
     }
     if (!object.is_object()) return reason = "not a JSON object", false;

@@ -386,14 +386,11 @@
 
   // A person is one line of `orvan-cli people export`: a whole-number id, then these keys in
   // this order, empty ones left out, then the coordinates and the tags. The page keeps the
-  // line as it is, so each side imports the other's file and writes it back the same.
+  // line as the engine checked it, so each side imports the other's file and writes it back
+  // the same.
   const kPersonTexts = ['name', 'sex', 'lunarDay', 'lunarMonth', 'yearStem', 'yearBranch', 'hour',
     'date', 'time', 'place', 'zone', 'utcOffset', 'hourBasis', 'lateTi', 'calendar', 'leap', 'notes'];
-  const kPersonNumbers = [
-    // key         low   high
-    ['longitude', -180, 180],
-    ['latitude',   -90,  90],
-  ];
+  const kPersonNumbers = ['longitude', 'latitude'];
   const kMomentKeys = ['date', 'time', 'place', 'longitude', 'latitude', 'zone', 'utcOffset', 'hourBasis',
     'lateTi', 'calendar', 'leap'];
   let dbPromise = null;
@@ -445,42 +442,11 @@
     return { get result() { return ids; } };
   });
 
-  const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
-
-  // The person of one line, in the key order of the line, or the reason it is none, worded
-  // as the command line words it. A text id (older pages wrote those) reads as no id.
-  function personOf(record) {
-    if (!isRecord(record)) return { reason: 'not a JSON object' };
-    const numbers = new Map(kPersonNumbers.map(([key, low, high]) => [key, [low, high]]));
-    for (const [key, value] of Object.entries(record)) {
-      const what = `value of ${JSON.stringify(key)}`;
-      if (kPersonTexts.includes(key)) {
-        if (typeof value !== 'string') return { reason: `${what} is not a string` };
-      } else if (numbers.has(key)) {
-        if (typeof value !== 'number') return { reason: `${what} is not a number` };
-        const [low, high] = numbers.get(key);
-        if (!(value >= low && value <= high)) return { reason: `${key} is outside ${low}..${high}` };
-      } else if (key === 'tags') {
-        if (!Array.isArray(value) || !value.every((t) => typeof t === 'string'))
-          return { reason: `${what} is not an array of strings` };
-        if (value.some((t) => t.trim() === '')) return { reason: 'a tag is empty' };
-        const twice = value.find((t, i) => value.indexOf(t) !== i);
-        if (twice !== undefined) return { reason: `tag "${twice}" is given twice` };
-      } else if (key === 'id') {
-        const text = typeof value === 'string' && value !== '';
-        if (!text && !(Number.isSafeInteger(value) && value > 0))
-          return { reason: `${what} is not a positive whole number` };
-      } else {
-        return { reason: `unknown key ${JSON.stringify(key)}` };
-      }
-    }
-    if (typeof record.name !== 'string' || record.name.replace(/[ \t]/g, '') === '') return { reason: 'name is empty' };
-    const person = {};
-    if (typeof record.id === 'number') person.id = record.id;
-    for (const key of kPersonTexts) if (record[key]) person[key] = record[key];
-    for (const [key] of kPersonNumbers) if (record[key] !== undefined) person[key] = record[key];
-    if (record.tags && record.tags.length) person.tags = [...record.tags];
-    return { person };
+  // The person of one line as the book keeps it, or the reason it is none: the engine reads
+  // and checks the line as `orvan-cli people import` does, and spells the names alike.
+  function personOf(line) {
+    const checked = JSON.parse(engine.person(typeof line === 'string' ? line : JSON.stringify(line)));
+    return checked.error === undefined ? { person: checked } : { reason: checked.error };
   }
 
   // A coordinate as the command line writes it (an id is a whole number): the shortest digits that read back the same,
@@ -509,14 +475,16 @@
     return '{' + Object.entries(person).map(([k, v]) => JSON.stringify(k) + ':' + text(v, k)).join(',') + '}';
   }
 
-  // The book as `orvan-cli people export` writes it: in id order, one line each. A person
-  // the first book kept with fields of no value is written without them.
+  // The book as `orvan-cli people export` writes it: in id order, one line each, the keys in
+  // its order and empty fields left out. Nothing is checked here: a person the first book
+  // kept goes out as it was, as the command line exports an older book.
   function toJsonLines(people) {
     return people.map((p) => {
-      const { person } = personOf(p);
-      if (person) return lineText(person) + '\n';
-      const kept = Object.fromEntries(Object.entries(p).filter(([, v]) => v !== '' && !(Array.isArray(v) && !v.length)));
-      return lineText(kept) + '\n';
+      const line = { id: p.id };
+      for (const key of kPersonTexts) if (typeof p[key] === 'string' && p[key] !== '') line[key] = p[key];
+      for (const key of kPersonNumbers) if (typeof p[key] === 'number') line[key] = p[key];
+      if (Array.isArray(p.tags) && p.tags.length) line.tags = p.tags;
+      return lineText(line) + '\n';
     }).join('');
   }
   // The people of the lines and the lines that hold none, each with its reason; an id on
@@ -528,8 +496,7 @@
     text.split('\n').forEach((raw, i) => {
       const line = raw.replace(/\r$/, '');
       if (line.replace(/[ \t]/g, '') === '') return;
-      let found;
-      try { found = personOf(JSON.parse(line)); } catch (e) { found = { reason: 'invalid JSON' }; }
+      let found = personOf(line);
       const id = found.person && found.person.id;
       if (id !== undefined && idLines.has(id)) found = { reason: `id ${id} is also on line ${idLines.get(id)}` };
       else if (id !== undefined) idLines.set(id, i + 1);
@@ -592,7 +559,7 @@
     const record = { ...lineOf(members), notes: $('notes').value, tags };
     for (const key of kBirthKeys) if ($(key).value !== '') record[key] = $(key).value;
     const { person, reason } = personOf(record);
-    if (!person) { $('people-status').textContent = reason === 'name is empty' ? viqr('Ca^`n te^n') : reason; return; }
+    if (!person) { $('people-status').textContent = reason; return; }
     $('people-status').textContent = '';
     await putPeople([person]);
     await showPeople();
@@ -644,6 +611,7 @@
       birth: m.cwrap('orvan_birth', 'string', ['string']),
       places: m.cwrap('orvan_places', 'string', ['string']),
       vi: m.cwrap('orvan_vi', 'string', ['string']),
+      person: m.cwrap('orvan_person', 'string', ['string']),
     };
     lists = JSON.parse(m.cwrap('orvan_lists', 'string', [])());
     fillLists();

@@ -470,12 +470,17 @@ test('the people list keeps people in the browser and trades them as JSON Lines'
     '{"id":9,"name":"Đức","sex":"Nam","date":"1990-05-17","time":"08:30","place":"Hà Nội","longitude":106,"latitude":21.0245}',
     '{"name":"Hoa","nam":"x"}',
     '{"id":4,"name":"Lan again"}',
+    // Checked as the command line checks a person, names kept as the engine spells them.
+    '{"name":"Tư","sex":"male"}',
+    '{"name":"Vy","sex":"nữ","place":"ha noi"}',
   ];
-  assert.deepEqual(await page.evaluate((t) => window.orvan.importPeople(t), lines.join('\n')), [3, 4, 7, 8]);
-  assert.match(await page.$eval('#people-status', (p) => p.textContent), /3 \(value of "lunarDay" is not a string\)/);
+  assert.deepEqual(await page.evaluate((t) => window.orvan.importPeople(t), lines.join('\n')), [3, 4, 7, 8, 9]);
+  const status = await page.$eval('#people-status', (p) => p.textContent);
+  assert.match(status, /3 \(value of "lunarDay" is not a string\)/);
+  assert.match(status, /9 \(sex "male": not Nam or Nu\)/);
   await page.reload();
   await page.evaluate(() => window.orvan.ready);
-  await page.waitForFunction(() => document.querySelectorAll('#people-list li').length === 4);
+  await page.waitForFunction(() => document.querySelectorAll('#people-list li').length === 5);
   // In id order, numbers as the command line writes them; a new one after the highest id so far.
   const exported = await page.evaluate(() => window.orvan.exportPeople());
   assert.equal(exported, [
@@ -483,12 +488,13 @@ test('the people list keeps people in the browser and trades them as JSON Lines'
     '{"id":5,"name":"Bảo","yearStem":"Canh","yearBranch":"Than"}',
     '{"id":6,"name":"Cũ","sex":"Nam","lunarDay":"1","lunarMonth":"1","yearStem":"Giap","yearBranch":"Ti","hour":"11:00 - 12:59 (Ti)"}',
     '{"id":9,"name":"Đức","sex":"Nam","date":"1990-05-17","time":"08:30","place":"Hà Nội","longitude":106.0,"latitude":21.0245}',
+    '{"id":10,"name":"Vy","sex":"Nu","place":"ha noi"}',
   ].join('\n') + '\n');
 
   // The command line takes the page's file and gives back the same lines.
   const book = cliBook();
   try {
-    assert.equal(book.run(['import'], exported), 'imported 4 people: 4 added, 0 updated\n');
+    assert.equal(book.run(['import'], exported), 'imported 5 people: 5 added, 0 updated\n');
     assert.equal(book.run(['export']), exported);
   } finally {
     book.remove();
@@ -496,7 +502,7 @@ test('the people list keeps people in the browser and trades them as JSON Lines'
 
   // Opening a person casts their chart: the lunar data, or the birth moment when there is one.
   const buttons = await page.$$('#people-list li button');
-  await buttons[6].click();  // sorted by name: Bảo, Cũ, Đức, Lan; each has open and delete
+  await buttons[6].click();  // sorted by name: Bảo, Cũ, Đức, Lan, Vy; each has open and delete
   const lanLine = JSON.stringify(Object.fromEntries(Object.entries(JSON.parse(lines[0])).slice(1, 8)));
   assert.equal(await page.evaluate(() => window.orvan.lastChart), batch(lanLine));
   assert.equal(await page.$eval('#notes', (el) => el.value), 'chị');
@@ -505,6 +511,33 @@ test('the people list keeps people in the browser and trades them as JSON Lines'
   assert.equal(await page.evaluate(() => window.orvan.lastChart), batch(ducLine));
   assert.deepEqual(page.errors, []);
   await page.closeAll();
+});
+
+test('a book the first page kept opens with numbers for its ids, nothing lost', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(serverUrl + 'style.css');  // the page's origin, without its script
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('orvan', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('people', { keyPath: 'id' });
+    open.onsuccess = () => {
+      const tx = open.result.transaction('people', 'readwrite');
+      const people = tx.objectStore('people');
+      people.put({ name: 'Lan', sex: 'Nu', lunarDay: '15', lunarMonth: '8', yearStem: 'Qui', yearBranch: 'Hoi',
+        hour: '21:00 - 22:59 (Hoi)', notes: '', tags: [], id: 'b7' });
+      people.put({ name: '', sex: 'male', lunarDay: '1', lunarMonth: '1', yearStem: 'Giap', yearBranch: 'Ti',
+        hour: '11:00 - 12:59 (Ti)', notes: 'no name yet', tags: ['x'], id: 'a3' });
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+    open.onerror = () => reject(open.error);
+  }));
+  await page.goto(serverUrl);
+  await page.evaluate(() => window.orvan.ready);
+  assert.equal(await page.evaluate(() => window.orvan.exportPeople()),
+    '{"id":1,"sex":"male","lunarDay":"1","lunarMonth":"1","yearStem":"Giap","yearBranch":"Ti","hour":"11:00 - 12:59 (Ti)","notes":"no name yet","tags":["x"]}\n' +
+    '{"id":2,"name":"Lan","sex":"Nu","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"21:00 - 22:59 (Hoi)"}\n');
+  await context.close();
 });
 
 test("the command line's export goes through the page and back unchanged", async () => {
@@ -532,14 +565,14 @@ test("the command line's export goes through the page and back unchanged", async
   // A person saved from the form keeps the birth moment, and the command line reads them.
   await page.evaluate(() => { document.getElementById('name').value = ''; });
   await page.click('#person-save');
-  await page.waitForFunction(() => document.getElementById('people-status').textContent !== '');
+  await page.waitForFunction(() => document.getElementById('people-status').textContent !== '', { polling: 100 });
   await setField(page, 'name', 'Hoa');
   await setField(page, 'date', '2001-09-09');
   await setField(page, 'time', '06:15');
   await setField(page, 'place', 'Huế');
   await setField(page, 'tags', 'a, b, a');
   await page.click('#person-save');
-  await page.waitForFunction(() => document.querySelectorAll('#people-list li').length === 4);
+  await page.waitForFunction(() => document.querySelectorAll('#people-list li').length === 4, { polling: 100 });
   const last = (await page.evaluate(() => window.orvan.exportPeople())).split('\n').filter((l) => l).pop();
   const saved = JSON.parse(last);
   assert.equal(saved.id, 4);
