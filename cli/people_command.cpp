@@ -47,7 +47,7 @@ constexpr std::string_view kUsage =
     "  add               a new person (prints the new id)\n"
     "  edit ID           changes the given fields of a person\n"
     "  remove ID         removes a person\n"
-    "  export            every person as JSON Lines on stdout\n"
+    "  export            every person as JSON Lines on stdout (--format batch: for batch)\n"
     "  import [FILE]     adds JSON Lines from FILE or stdin, all or nothing\n"
     "\n"
     "Every action takes --db FILE (default: $XDG_DATA_HOME/orvan/people.sqlite, or\n"
@@ -466,7 +466,9 @@ int RunPeople(std::span<const std::string_view> args, Streams io) {
     if (const auto format = c.parsed.Get("format")) {
         if (*format == "json") c.format = Format::Json;
         else if (*format == "batch" && action->name == "export") c.format = Format::Json;
-        else if (*format != "text") return c.Usage("unknown format '" + std::string(*format) + "' (text or json)");
+        else if (*format != "text")
+            return c.Usage("unknown format '" + std::string(*format) + "' (" +
+                           (action->name == "export" ? "json or batch" : "text or json") + ")");
     }
 
     std::filesystem::path file = store::DefaultBookPath();

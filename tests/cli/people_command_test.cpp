@@ -85,7 +85,7 @@ TEST_F(PeopleCommandTest, RefusalsAndTheirStatus) {
         {{"add", "--name", "A", "--hour", "noon"}, 2, "hour \"noon\": not a clock time"},
         {{"add", "--name", "A", "--place", "Hanoii"}, 2, "unknown place \"Hanoii\"; closest: Hà Nội"},
         {{"edit", "1", "--branch", "x"}, 2, "year branch \"x\": not "},
-        {{"export", "--format", "csv"}, 2, "unknown format 'csv'"},
+        {{"export", "--format", "csv"}, 2, "unknown format 'csv' (json or batch)"},
         {{"show", "9"}, 1, "no person with id 9"},
         {{"show"}, 2, "needs the person's id"},
         {{"show", "x"}, 2, "'x' is not a person's id"},
