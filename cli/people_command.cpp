@@ -156,11 +156,12 @@ constexpr std::string_view kExportAbout =
     "batch' casts every chart of the book, in id order.\n\n";
 constexpr std::string_view kImportAbout =
     "Usage: orvan-cli people import [FILE] [OPTIONS] < people.jsonl\n\n"
-    "Reads lines as export writes them, and the web page's exports. Every line is checked first,\n"
-    "as add checks a person; each bad one is reported as \"line N: <reason>\" and then nothing\n"
-    "is imported (exit 2). A text id (older pages wrote those) reads as no id. Otherwise all are added in\n"
-    "one step: a line whose id is in the book replaces that person, one with an id not in the\n"
-    "book is added with it, one without an id gets a new one. Empty lines are skipped.\n\n";
+    "Reads lines as export writes them, and the web page's exports. Every line is checked\n"
+    "first, as add checks a person; each bad one is reported as \"line N: <reason>\" and then\n"
+    "nothing is imported (exit 2). Otherwise all are added in one step: a line whose id is in\n"
+    "the book replaces that person, one with an id not in the book is added with it, one\n"
+    "without an id gets a new one, and so does one with a text id (older pages wrote those).\n"
+    "Empty lines are skipped.\n\n";
 
 const std::array<Action, 7> kActions{{
     {"list", kListAbout, kListOptions, 0, false},
