@@ -167,7 +167,8 @@ constexpr std::array<ToolDef, 7> kTools{{
      kGetPersonInput, schemas::kPersonSchema, &GetPerson},
     {"save_person", "Save a person",
      "Adds a person to the people book, or changes one (with id: the given fields replace the stored ones "
-     "entirely). Fields are kept as given; dates, times and the option words are checked.",
+     "entirely). Checked as 'orvan-cli people add' checks a person: sex, lunar data and hour as cast_chart "
+     "reads them (kept in its spelling), a known place, dates, times and the option words.",
      kSavePersonInput, schemas::kPersonSchema, &SavePerson, true},
 }};
 // clang-format on

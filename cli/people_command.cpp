@@ -47,7 +47,7 @@ constexpr std::string_view kUsage =
     "  add               a new person (prints the new id)\n"
     "  edit ID           changes the given fields of a person\n"
     "  remove ID         removes a person\n"
-    "  export            every person as JSON Lines on stdout\n"
+    "  export            every person as JSON Lines on stdout (--format batch: for batch)\n"
     "  import [FILE]     adds JSON Lines from FILE or stdin, all or nothing\n"
     "\n"
     "Every action takes --db FILE (default: $XDG_DATA_HOME/orvan/people.sqlite, or\n"
@@ -71,7 +71,8 @@ constexpr std::array<OptionDef, 7> kListOptions{{
 
 constexpr std::array<OptionDef, 2> kPlainOptions{{kDbOption, kFormatOption}};
 constexpr std::array<OptionDef, 3> kExportOptions{{
-    kDbOption, kFormatOption,
+    kDbOption,
+    {"format", "F",    "json (default: the person lines) or batch (lines for 'orvan-cli batch')"},
     {"output", "FILE", "save the lines in FILE (complete or not at all) instead of printing them"}}};
 
 // The fields add and edit set, with the keys of the person's JSON line.
@@ -130,26 +131,37 @@ constexpr std::string_view kShowAbout = "Usage: orvan-cli people show ID [OPTION
 constexpr std::string_view kAddAbout =
     "Usage: orvan-cli people add --name N [FIELDS] [OPTIONS]\n\n"
     "Adds a person with the solar birth moment (--date, --time, --place ...) or the lunar data\n"
-    "(--day, --month, --stem, --branch, --hour) or both, and prints the new id. Fields are kept\n"
-    "as given; dates, times and the option words are checked.\n\n";
+    "(--day, --month, --stem, --branch, --hour) or both, and prints the new id. Sex, the lunar\n"
+    "data and the hour are checked as 'orvan-cli chart' checks them and kept as it spells them\n"
+    "(\"nữ\" is kept as \"Nu\", \"7:30\" as its hour); the place must be one 'orvan-cli birth'\n"
+    "knows; dates, times and the option words are checked too.\n\n";
 constexpr std::string_view kEditAbout =
     "Usage: orvan-cli people edit ID [FIELDS] [OPTIONS]\n\n"
-    "Changes only the given fields (an empty value clears one); --tag replaces all the tags.\n\n";
+    "Changes only the given fields (an empty value clears one); --tag replaces all the tags.\n"
+    "The person is checked as add checks them: a value an older book kept unchecked must be\n"
+    "given anew (or cleared) in the same edit.\n\n";
 constexpr std::string_view kRemoveAbout = "Usage: orvan-cli people remove ID [OPTIONS]\n\nRemoves one person.\n\n";
 constexpr std::string_view kExportAbout =
     "Usage: orvan-cli people export [OPTIONS] > people.jsonl\n"
     "       orvan-cli people export --output people.jsonl [OPTIONS]\n\n"
     "Writes every person, in id order, as one JSON object per line with the keys of\n"
     "'orvan-cli batch' and of the birth moment, \"notes\", \"tags\" and \"id\"; empty fields\n"
-    "are left out. The same book always gives the same lines. --output writes a new file that\n"
-    "replaces FILE only once every line is in it, so a failed backup leaves the last one whole\n"
-    "(exit 3 with the reason).\n\n";
+    "are left out. The same book always gives the same lines; the web page reads and writes\n"
+    "them too. --output writes a new file that replaces FILE only once every line is in it, so\n"
+    "a failed backup leaves the last one whole (exit 3 with the reason).\n"
+    "\n"
+    "--format batch writes the lines 'orvan-cli batch' casts the charts from instead: name, sex\n"
+    "and the birth moment (when there is a date, a time and a place or coordinates), else the\n"
+    "lunar data; no id, notes or tags. 'orvan-cli people export --format batch | orvan-cli\n"
+    "batch' casts every chart of the book, in id order.\n\n";
 constexpr std::string_view kImportAbout =
     "Usage: orvan-cli people import [FILE] [OPTIONS] < people.jsonl\n\n"
-    "Reads lines as export writes them. Every line is checked first; each bad one is reported\n"
-    "as \"line N: <reason>\" and then nothing is imported (exit 2). Otherwise all are added in\n"
-    "one step: a line whose id is in the book replaces that person, one with an id not in the\n"
-    "book is added with it, one without an id gets a new one. Empty lines are skipped.\n\n";
+    "Reads lines as export writes them, and the web page's exports. Every line is checked\n"
+    "first, as add checks a person; each bad one is reported as \"line N: <reason>\" and then\n"
+    "nothing is imported (exit 2). Otherwise all are added in one step: a line whose id is in\n"
+    "the book replaces that person, one with an id not in the book is added with it, one\n"
+    "without an id gets a new one, and so does one with a text id (older pages wrote those).\n"
+    "Empty lines are skipped.\n\n";
 
 const std::array<Action, 7> kActions{{
     {"list", kListAbout, kListOptions, 0, false},
@@ -256,8 +268,15 @@ struct Context {
     }
 };
 
-// The person fields given on the command line, over `person`; the reason when the result
-// is not a person the book takes.
+// The option that sets a person's key, for a refusal to point at.
+std::string_view OptionOfKey(std::string_view key) {
+    for (const FieldOption& f : kFieldOptions)
+        if (f.key == key) return f.option;
+    return {};
+}
+
+// The person fields given on the command line, over `person`, checked and written back as
+// the book keeps them; the reason when the result is not a person the book takes.
 std::string ApplyFields(const ParsedArgs& parsed, Person& person) {
     for (const FieldOption& f : kFieldOptions) {
         const std::optional<std::string_view> value = parsed.Get(f.option);
@@ -285,7 +304,16 @@ std::string ApplyFields(const ParsedArgs& parsed, Person& person) {
         if (firstTag) person.tags.clear(), firstTag = false;
         person.tags.emplace_back(option.value);
     }
-    return store::CheckPerson(person);
+    Outcome<Person> checked = store::CheckedPerson(std::move(person));
+    if (!checked) {
+        const Refusal& refusal = checked.refusal();
+        // A value not given now was kept unchecked by an older book: say how to mend it.
+        const std::string_view option = OptionOfKey(refusal.field);
+        if (option.empty() || parsed.Get(option)) return refusal.reason;
+        return refusal.reason + "; the book holds it from before: give --" + std::string(option);
+    }
+    person = std::move(*checked);
+    return {};
 }
 
 int RunList(Context& c) {
@@ -345,10 +373,11 @@ int RunRemove(Context& c, PersonId id) {
 int RunExport(Context& c) {
     std::optional<io::AtomicFile> file;
     if (const auto output = c.parsed.Get("output")) file.emplace(std::filesystem::path(*output));
+    const bool batchLines = c.parsed.Get("format") == std::optional<std::string_view>("batch");
     std::string line;
     const BookStatus status = c.book->ForEach([&](const Person& p) {
         line.clear();
-        store::AppendPersonLine(line, p);
+        batchLines ? store::AppendBatchLine(line, p) : store::AppendPersonLine(line, p);
         line += '\n';
         if (file) return file->Write(line).Ok();
         c.io.out.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -384,7 +413,7 @@ int RunImport(Context& c) {
         bool ok = false;
         if (read == LineRead::TooLong) {
             reason = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
-        } else if ((ok = store::ParsePersonLine(line, person, reason)) && person.id != 0) {
+        } else if ((ok = store::ParsePersonLine(line, person, reason, store::TextIds::New)) && person.id != 0) {
             const auto [it, fresh] = idLines.emplace(person.id, lineNumber);
             if (!fresh) ok = false, reason = "id " + std::to_string(person.id) + " is also on line " + std::to_string(it->second);
         }
@@ -437,7 +466,10 @@ int RunPeople(std::span<const std::string_view> args, Streams io) {
     }
     if (const auto format = c.parsed.Get("format")) {
         if (*format == "json") c.format = Format::Json;
-        else if (*format != "text") return c.Usage("unknown format '" + std::string(*format) + "' (text or json)");
+        else if (*format == "batch" && action->name == "export") c.format = Format::Json;
+        else if (*format != "text")
+            return c.Usage("unknown format '" + std::string(*format) + "' (" +
+                           (action->name == "export" ? "json or batch" : "text or json") + ")");
     }
 
     std::filesystem::path file = store::DefaultBookPath();

@@ -1,5 +1,7 @@
 // The people import line on arbitrary bytes: a line is refused with a reason or read, and a
-// line read is written back as a line that reads to the same person and is written alike.
+// line read is written back as a line that reads to the same person and is written alike:
+// the names the check respells are already in the engine's spelling the second time. Text
+// ids, as the page's first book wrote them, are taken as no id.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     orvan::store::Person person;
     std::string reason;
-    if (!orvan::store::ParsePersonLine(line, person, reason)) {
+    if (!orvan::store::ParsePersonLine(line, person, reason, orvan::store::TextIds::New)) {
         ORVAN_FUZZ_CHECK(!reason.empty());
         return 0;
     }
@@ -24,5 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string rewritten;
     orvan::store::AppendPersonLine(rewritten, again);
     ORVAN_FUZZ_CHECK(rewritten == written);
+    std::string batchLine;
+    orvan::store::AppendBatchLine(batchLine, person);
+    ORVAN_FUZZ_CHECK(batchLine.front() == '{' && batchLine.back() == '}');
     return 0;
 }

@@ -443,15 +443,16 @@ BookStatus PeopleBook::ForEach(const std::function<bool(const Person&)>& each) {
 }
 
 BookStatus PeopleBook::Save(Person& person) {
-    if (const std::string reason = CheckPerson(person); !reason.empty())
-        return {BookError::Invalid, file_.string() + ": " + reason + "; " + std::string(kNothingChanged)};
+    Outcome<Person> checked = CheckedPerson(person);
+    if (!checked)
+        return {BookError::Invalid, file_.string() + ": " + checked.refusal().reason + "; " + std::string(kNothingChanged)};
     if (BookStatus status = EnsureWritable(); !status.ok()) return status;
     WriteTransaction transaction(db_);
     if (transaction.Code() != SQLITE_OK) return Fail(transaction.Code(), kNothingChanged);
     Writer writer(db_);
     if (writer.Code() != SQLITE_OK) return Fail(writer.Code(), kNothingChanged);
     const Millis now = Now();
-    Person saved = person;
+    Person saved = std::move(*checked);
     saved.changed = now;
     if (saved.id == 0) {
         saved.created = now;
@@ -538,10 +539,14 @@ BookStatus PeopleBook::LastOpened(std::optional<Person>& person) {
 
 BookStatus PeopleBook::Import(std::span<const Person> people, ImportCounts& counts) {
     counts = {};
+    std::vector<Person> checked;
+    checked.reserve(people.size());
     for (std::size_t i = 0; i < people.size(); ++i) {
-        if (const std::string reason = CheckPerson(people[i]); !reason.empty())
-            return {BookError::Invalid, file_.string() + ": person " + std::to_string(i + 1) + ": " + reason + "; " +
-                                            std::string(kNothingChanged)};
+        Outcome<Person> person = CheckedPerson(people[i]);
+        if (!person)
+            return {BookError::Invalid, file_.string() + ": person " + std::to_string(i + 1) + ": " +
+                                            person.refusal().reason + "; " + std::string(kNothingChanged)};
+        checked.push_back(std::move(*person));
     }
     if (BookStatus status = EnsureWritable(); !status.ok()) return status;
     WriteTransaction transaction(db_);
@@ -550,8 +555,7 @@ BookStatus PeopleBook::Import(std::span<const Person> people, ImportCounts& coun
     if (writer.Code() != SQLITE_OK) return Fail(writer.Code(), kNothingChanged);
     const Millis now = Now();
     ImportCounts done;
-    for (const Person& given : people) {
-        Person person = given;
+    for (Person& person : checked) {
         person.changed = now;
         person.lastOpened.reset();
         int rc = SQLITE_DONE;

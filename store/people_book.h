@@ -24,7 +24,7 @@ namespace orvan::store {
 enum class BookError {
     None,
     NotFound,      // no person with that id
-    Invalid,       // a person that CheckPerson refuses, or an id already taken
+    Invalid,       // a person that CheckedPerson refuses, or an id already taken
     NotABook,      // not a database, or a database of something else
     Damaged,       // a database that fails its integrity check
     TooNew,        // written by a newer schema than this program knows
@@ -85,17 +85,19 @@ public:
     BookStatus ForEach(const std::function<bool(const Person&)>& each);
 
     // Saves a new person (id 0: gets a new id) or updates one (NotFound when it was removed
-    // meanwhile). Sets `person`'s id and time stamps as stored.
+    // meanwhile), as CheckedPerson writes them: a person it refuses is Invalid, also one read
+    // from an older book, so an edit asks for a valid value. Sets `person` as stored.
     BookStatus Save(Person& person);
     // Removes the person and hands back everything the book held, for Restore.
     BookStatus Remove(PersonId id, Person& removed);
-    // Undoes Remove: the person comes back with the same id, times and tags.
+    // Undoes Remove: the person comes back with the same id, times, tags and texts, even
+    // ones an older book held unchecked.
     BookStatus Restore(const Person& removed);
     // Notes that the person was opened now: first in the recent order, LastOpened.
     BookStatus MarkOpened(PersonId id);
     // The person opened last, if any was.
     BookStatus LastOpened(std::optional<Person>& person);
-    // All or nothing: each person is checked, then all are saved in one transaction. A person
+    // All or nothing: each person is checked as Save checks, then all are saved in one transaction. A person
     // with an id that is in the book replaces it; one with an id not in the book is added
     // with that id; one without gets a new id.
     BookStatus Import(std::span<const Person> people, ImportCounts& counts);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "chart/outcome.h"
+
 namespace orvan::store {
 
 using PersonId = std::int64_t;  // 0: not yet in a book
@@ -84,5 +86,14 @@ inline constexpr NumberField kNumberFields[] = {
 // non-empty lines of text without duplicates. Returns an empty text when the person is
 // fine, else the first reason ("date \"1990-02-30\" is not a date").
 std::string CheckPerson(const Person& person);
+
+// CheckPerson, then what a chart is cast from, checked as orvan-cli chart and birth check
+// it: sex, lunar day and month, year stem and branch and the hour matched without case and
+// marks and written back as the engine spells them ("nữ" becomes "Nu", "7:30" the hour
+// item of Thin), and a place that the place table knows. Only given fields are checked: a
+// person may be kept with part of the data. A refusal names the line key ("sex"), the
+// text as given and the accepted values. The book saves and imports only such people, but
+// opens and exports what older books hold.
+Outcome<Person> CheckedPerson(Person person);
 
 }  // namespace orvan::store

@@ -536,14 +536,31 @@
 
   // --- People list (IndexedDB) -------------------------------------------------------
 
-  // A person: the keys of a batch line, then notes, tags and id; one per line on export.
-  const kPersonTexts = [...kLineKeys, 'notes'];
+  // A person is one line of `orvan-cli people export`: a whole-number id, then these keys in
+  // this order, empty ones left out, then the coordinates and the tags. The page keeps the
+  // line as the engine checked it, so each side imports the other's file and writes it back
+  // the same.
+  const kPersonTexts = ['name', 'sex', 'lunarDay', 'lunarMonth', 'yearStem', 'yearBranch', 'hour',
+    'date', 'time', 'place', 'zone', 'utcOffset', 'hourBasis', 'lateTi', 'calendar', 'leap', 'notes'];
+  const kPersonNumbers = ['longitude', 'latitude'];
+  const kMomentKeys = ['date', 'time', 'place', 'longitude', 'latitude', 'zone', 'utcOffset', 'hourBasis',
+    'lateTi', 'calendar', 'leap'];
   let dbPromise = null;
   function db() {
     if (!dbPromise) {
       dbPromise = new Promise((resolve, reject) => {
-        const open = indexedDB.open('orvan', 1);
-        open.onupgradeneeded = () => open.result.createObjectStore('people', { keyPath: 'id' });
+        const open = indexedDB.open('orvan', 2);
+        open.onupgradeneeded = (event) => {
+          if (event.oldVersion < 1) { open.result.createObjectStore('people', { keyPath: 'id' }); return; }
+          // The first book kept text ids of its own; each person keeps every field and gets a
+          // number, in the order of the old ids.
+          const people = open.transaction.objectStore('people');
+          const read = people.getAll();
+          read.onsuccess = () => {
+            people.clear();
+            read.result.forEach((record, i) => people.put({ ...record, id: i + 1 }));
+          };
+        };
         open.onsuccess = () => resolve(open.result);
         open.onerror = () => reject(open.error);
       });
@@ -560,65 +577,122 @@
     });
   }
   const allPeople = () => store('readonly', (s) => s.getAll());
-  const putPeople = (people) => store('readwrite', (s) => { for (const p of people) s.put(p); });
   const deletePerson = (id) => store('readwrite', (s) => s.delete(id));
+  // Saves people in one step: an id in the book replaces that person, one not in it is
+  // added with it, a person without one gets the next free number. Resolves with the ids.
+  const putPeople = (people) => store('readwrite', (s) => {
+    const ids = [];
+    s.getAllKeys().onsuccess = (event) => {
+      let next = event.target.result.reduce((top, id) => (typeof id === 'number' && id > top ? id : top), 0) + 1;
+      for (const person of people) {
+        const id = person.id === undefined ? next : person.id;
+        next = Math.max(next, id + 1);
+        ids.push(id);
+        s.put(person.id === undefined ? { id, ...person } : person);
+      }
+    };
+    return { get result() { return ids; } };
+  });
 
-  function newId() {
-    if (crypto.randomUUID) return crypto.randomUUID();
-    return Date.now().toString(36) + Math.random().toString(36).slice(2);
+  // The person of one line as the book keeps it, or the reason it is none: the engine reads
+  // and checks the line as `orvan-cli people import` does, and spells the names alike.
+  function personOf(line) {
+    const checked = JSON.parse(engine.person(typeof line === 'string' ? line : JSON.stringify(line)));
+    return checked.error === undefined ? { person: checked } : { reason: checked.error };
   }
 
-  // A person in the fixed key order; null when `record` is no person.
-  function personOf(record) {
-    if (record === null || typeof record !== 'object' || Array.isArray(record)) return null;
-    const person = {};
-    for (const key of kPersonTexts) {
-      const value = record[key] === undefined ? (kInitial[key] ?? '') : record[key];
-      if (typeof value !== 'string') return null;
-      person[key] = value;
-    }
-    const tags = record.tags === undefined ? [] : record.tags;
-    if (!Array.isArray(tags) || !tags.every((t) => typeof t === 'string')) return null;
-    person.tags = tags;
-    if (record.id !== undefined && (typeof record.id !== 'string' || record.id === '')) return null;
-    person.id = record.id || newId();
-    return person;
+  // A coordinate as the command line writes it (an id is a whole number): the shortest digits that read back the same,
+  // ".0" after a whole number, an exponent below 1e-4 and from 1e15 on.
+  function numberText(value) {
+    if (Object.is(value, -0)) return '-0.0';
+    const [mantissa, exponent] = value.toExponential().split('e');
+    const sign = mantissa.startsWith('-') ? '-' : '';
+    const digits = mantissa.replace('-', '').replace('.', '');
+    const k = digits.length;
+    const n = Number(exponent) + 1;  // the point falls after the first n digits
+    if (k <= n && n <= 15) return sign + digits + '0'.repeat(n - k) + '.0';
+    if (n > 0 && n <= 15) return sign + digits.slice(0, n) + '.' + digits.slice(n);
+    if (n > -4 && n <= 0) return sign + '0.' + '0'.repeat(-n) + digits;
+    const e = n - 1;
+    const shown = String(Math.abs(e)).padStart(2, '0');
+    return sign + digits[0] + (k > 1 ? '.' + digits.slice(1) : '') + 'e' + (e < 0 ? '-' : '+') + shown;
+  }
+  function lineText(person) {
+    const text = (value, key) => {
+      if (key === 'id') return String(value);
+      if (typeof value === 'number') return numberText(value);
+      if (Array.isArray(value)) return '[' + value.map((v) => JSON.stringify(v)).join(',') + ']';
+      return JSON.stringify(value);
+    };
+    return '{' + Object.entries(person).map(([k, v]) => JSON.stringify(k) + ':' + text(v, k)).join(',') + '}';
   }
 
+  // The book as `orvan-cli people export` writes it: in id order, one line each, the keys in
+  // its order and empty fields left out. Nothing is checked here: a person the first book
+  // kept goes out as it was, as the command line exports an older book.
   function toJsonLines(people) {
-    return people.map((p) => JSON.stringify(personOf(p)) + '\n').join('');
+    return people.map((p) => {
+      const line = { id: p.id };
+      for (const key of kPersonTexts) if (typeof p[key] === 'string' && p[key] !== '') line[key] = p[key];
+      for (const key of kPersonNumbers) if (typeof p[key] === 'number') line[key] = p[key];
+      if (Array.isArray(p.tags) && p.tags.length) line.tags = p.tags;
+      return lineText(line) + '\n';
+    }).join('');
   }
-  // Every line that holds a person; the numbers of the lines that do not.
+  // The people of the lines and the lines that hold none, each with its reason; an id on
+  // two lines is refused on the second, as the command line refuses it.
   function fromJsonLines(text) {
     const people = [];
     const bad = [];
+    const idLines = new Map();
     text.split('\n').forEach((raw, i) => {
       const line = raw.replace(/\r$/, '');
-      if (line === '') return;
-      let person = null;
-      try { person = personOf(JSON.parse(line)); } catch (e) { person = null; }
-      if (person) people.push(person); else bad.push(i + 1);
+      if (line.replace(/[ \t]/g, '') === '') return;
+      let found = personOf(line);
+      const id = found.person && found.person.id;
+      if (id !== undefined && idLines.has(id)) found = { reason: `id ${id} is also on line ${idLines.get(id)}` };
+      else if (id !== undefined) idLines.set(id, i + 1);
+      if (found.person) people.push(found.person); else bad.push({ line: i + 1, reason: found.reason });
     });
     return { people, bad };
   }
 
+  // The line a chart is cast from, as `people export --format batch` writes it: the birth
+  // moment when it is complete, else the lunar data.
+  function castLineOf(p) {
+    const moment = p.date && p.time && (p.place || (p.longitude !== undefined && p.latitude !== undefined));
+    const lunar = kLineKeys.slice(2).some((k) => p[k]);
+    const keys = moment || (!lunar && p.date) ? kMomentKeys : kLineKeys.slice(2);
+    const line = {};
+    for (const key of ['name', 'sex', ...keys]) if (p[key] !== undefined) line[key] = p[key];
+    return line;
+  }
+  function birthText(p) {
+    const join = (parts) => parts.filter((x) => x).join(' ');
+    const moment = join([p.date, p.time, p.place]);
+    const lunar = join([p.yearStem, p.yearBranch, p.lunarDay && p.lunarMonth ? `${p.lunarDay}/${p.lunarMonth}` : '']);
+    return [moment, lunar].filter((x) => x).join(' · ');
+  }
+
   async function showPeople() {
-    const people = (await allPeople()).sort((a, b) => a.name.localeCompare(b.name, 'vi'));
+    const people = (await allPeople()).sort((a, b) => String(a.name || '').localeCompare(String(b.name || ''), 'vi'));
     const list = $('people-list');
     list.replaceChildren();
     for (const p of people) {
       const li = document.createElement('li');
       const who = document.createElement('span');
       who.className = 'who';
-      who.textContent = `${p.name || '—'} · ${p.yearStem} ${p.yearBranch} · ${p.lunarDay}/${p.lunarMonth}` +
-        (p.tags.length ? ` · ${p.tags.join(', ')}` : '') + (p.notes ? ` · ${p.notes}` : '');
+      const tags = Array.isArray(p.tags) ? p.tags : [];
+      const birth = birthText(p);
+      who.textContent = `${p.name || '—'}` + (birth ? ` · ${birth}` : '') +
+        (tags.length ? ` · ${tags.join(', ')}` : '') + (p.notes ? ` · ${p.notes}` : '');
       const open = document.createElement('button');
       open.type = 'button';
       open.textContent = viqr('Mo*?');
       open.addEventListener('click', () => {
-        $('notes').value = p.notes;
-        $('tags').value = p.tags.join(', ');
-        castIntoForm(lineOf(p));
+        $('notes').value = p.notes || '';
+        $('tags').value = tags.join(', ');
+        castIntoForm(castLineOf(p));
       });
       const remove = document.createElement('button');
       remove.type = 'button';
@@ -629,10 +703,17 @@
     }
   }
 
+  // The form as a new person: the lunar data as read, the birth moment's fields that are
+  // filled in, the notes and the tags.
   async function onSavePerson() {
     updateFromForm();
-    const tags = $('tags').value.split(',').map((t) => t.trim()).filter((t) => t !== '');
-    await putPeople([personOf({ ...lineOf(members), notes: $('notes').value, tags })]);
+    const tags = [...new Set($('tags').value.split(',').map((t) => t.trim()).filter((t) => t !== ''))];
+    const record = { ...lineOf(members), notes: $('notes').value, tags };
+    for (const key of kBirthKeys) if ($(key).value !== '') record[key] = $(key).value;
+    const { person, reason } = personOf(record);
+    if (!person) { $('people-status').textContent = reason; return; }
+    $('people-status').textContent = '';
+    await putPeople([person]);
     await showPeople();
   }
 
@@ -640,14 +721,20 @@
     download('people.jsonl', new Blob([toJsonLines(await allPeople())], { type: 'application/jsonl' }));
   }
 
+  async function importLines(text) {
+    const { people, bad } = fromJsonLines(text);
+    await putPeople(people);
+    $('people-status').textContent = bad.length
+      ? `${viqr('Do`ng lo^~i')}: ${bad.map((b) => `${b.line} (${b.reason})`).join(', ')}` : '';
+    await showPeople();
+    return bad.map((b) => b.line);
+  }
+
   async function onImport(event) {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
-    const { people, bad } = fromJsonLines(await file.text());
-    await putPeople(people);
-    $('people-status').textContent = bad.length ? `${viqr('Do`ng lo^~i')}: ${bad.join(', ')}` : '';
-    await showPeople();
+    await importLines(await file.text());
   }
 
   // --- Start ---------------------------------------------------------------------------
@@ -695,6 +782,7 @@
       places: m.cwrap('orvan_places', 'string', ['string']),
       vi: m.cwrap('orvan_vi', 'string', ['string']),
       now: m.cwrap('orvan_now', 'string', ['string', 'number']),
+      person: m.cwrap('orvan_person', 'string', ['string']),
     };
     lists = JSON.parse(m.cwrap('orvan_lists', 'string', [])());
     fillLists();
@@ -753,12 +841,8 @@
     birthText: (english) => engine.vi(english),
     pngOf,
     exportPeople: async () => toJsonLines(await allPeople()),
-    importPeople: async (text) => {
-      const { people, bad } = fromJsonLines(text);
-      await putPeople(people);
-      await showPeople();
-      return bad;
-    },
+    // Resolves with the numbers of the lines that were refused; the others are in the book.
+    importPeople: importLines,
     get firstChartMs() { return firstChartMs; },
   };
 })();

@@ -181,6 +181,9 @@ TEST_F(McpPeopleTools, WritesOnlyWhenAllowedAndReadsWhatWasSaved) {
     }
     EXPECT_EQ(ErrorText(Call(server, "save_person", {{"name", "X"}, {"date", "1990-02-30"}})), "date \"1990-02-30\" is not a date (YYYY-MM-DD)");
     EXPECT_EQ(ErrorText(Call(server, "save_person", {{"name", "X"}, {"db", "/tmp/other.sqlite"}})), "unknown key \"db\"");
+    EXPECT_EQ(ErrorText(Call(server, "save_person", {{"name", "X"}, {"sex", "male"}})), "sex \"male\": not Nam or Nu");
+    EXPECT_EQ(ErrorText(Call(server, "save_person", {{"name", "X"}, {"place", "Atlantis"}})).substr(0, 24),
+              "unknown place \"Atlantis\"");
 
     const Json found = Call(server, "find_people", {{"search", "thi lan"}, {"sort", "name"}})["structuredContent"];
     ASSERT_EQ(found["people"].size(), 2u);

@@ -2,6 +2,7 @@
 // export -> import -> export.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "tests/cli/cli_run.h"
 
@@ -77,6 +79,13 @@ TEST_F(PeopleCommandTest, RefusalsAndTheirStatus) {
         {{"add", "--name", "A", "--date", "1990-02-30"}, 2, "date \"1990-02-30\" is not a date"},
         {{"add", "--name", "A", "--hour-basis", "local"}, 2, "is not one of standard, clock, solar"},
         {{"add", "--name", "A", "--latitude", "north"}, 2, "--latitude 'north' is not a number"},
+        {{"add", "--name", "A", "--sex", "male"}, 2, "people add: sex \"male\": not Nam or Nu ("},
+        {{"add", "--name", "A", "--day", "0"}, 2, "lunar day \"0\": not a number from 1 to 30"},
+        {{"add", "--name", "A", "--stem", "Ty"}, 2, "year stem \"Ty\": not one of Giap At"},
+        {{"add", "--name", "A", "--hour", "noon"}, 2, "hour \"noon\": not a clock time"},
+        {{"add", "--name", "A", "--place", "Hanoii"}, 2, "unknown place \"Hanoii\"; closest: Hà Nội"},
+        {{"edit", "1", "--branch", "x"}, 2, "year branch \"x\": not "},
+        {{"export", "--format", "csv"}, 2, "unknown format 'csv' (json or batch)"},
         {{"show", "9"}, 1, "no person with id 9"},
         {{"show"}, 2, "needs the person's id"},
         {{"show", "x"}, 2, "'x' is not a person's id"},
@@ -93,6 +102,74 @@ TEST_F(PeopleCommandTest, RefusalsAndTheirStatus) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     EXPECT_EQ(People({"list"}).out, "1\tLan\t\t\t\n");
+}
+
+TEST_F(PeopleCommandTest, AddKeepsNamesAsTheChartSpellsThem) {
+    ASSERT_EQ(People({"add", "--name", "Lan", "--sex", "nữ", "--day", "03", "--month", "5", "--stem", "giáp",
+                      "--branch", "TÝ", "--hour", "7:30", "--place", "ha noi"})
+                  .status,
+              0);
+    EXPECT_EQ(People({"export"}).out,
+              R"({"id":1,"name":"Lan","sex":"Nu","lunarDay":"3","lunarMonth":"5","yearStem":"Giap","yearBranch":"Ti",)"
+              R"x("hour":"07:00 - 08:59 (Thin)","place":"ha noi"})x"
+              "\n");
+}
+
+// A book written before the check keeps its values; an edit of another field says which
+// option mends the old one.
+TEST_F(PeopleCommandTest, EditOfAnUncheckedPersonAsksForAValidValue) {
+    ASSERT_EQ(People({"add", "--name", "Lan", "--sex", "Nu"}).status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE person SET sex = 'male'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(People({"export"}).out, "{\"id\":1,\"name\":\"Lan\",\"sex\":\"male\"}\n");
+    const RunResult refused = People({"edit", "1", "--notes", "n"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("sex \"male\": not Nam or Nu; the book holds it from before: give --sex"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(People({"edit", "1", "--notes", "n", "--sex", "nam"}).status, 0);
+    EXPECT_EQ(People({"export"}).out, "{\"id\":1,\"name\":\"Lan\",\"sex\":\"Nam\",\"notes\":\"n\"}\n");
+}
+
+// export --format batch feeds batch: one chart per person, the moment or the lunar data.
+TEST_F(PeopleCommandTest, ExportAsBatchLinesCastsEveryChart) {
+    const std::string lines =
+        R"({"id":1,"name":"Lan","sex":"Nu","date":"1990-05-17","time":"08:30","place":"Hà Nội","notes":"n","tags":["a"]})"
+        "\n"
+        R"({"id":2,"name":"Duc","sex":"Nam","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"Hoi"})"
+        "\n";
+    ASSERT_EQ(People({"import"}, lines).status, 0);
+    const RunResult exported = People({"export", "--format", "batch"});
+    EXPECT_EQ(exported.out,
+              R"({"name":"Lan","sex":"Nu","date":"1990-05-17","time":"08:30","place":"Hà Nội"})"
+              "\n"
+              R"x({"name":"Duc","sex":"Nam","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"21:00 - 22:59 (Hoi)"})x"
+              "\n");
+    const RunResult cast = RunCommand(RunBatch, {"--data-dir", ORVAN_SOURCE_DIR "/data"}, exported.out);
+    EXPECT_EQ(cast.status, 0) << cast.err;
+    std::istringstream charts(cast.out);
+    int accepted = 0;
+    for (std::string chart; std::getline(charts, chart);) accepted += chart.starts_with(R"({"result":"Accepted")");
+    EXPECT_EQ(accepted, 2) << cast.out;
+    EXPECT_NE(People({"export", "--help"}).out.find("--format batch"), std::string::npos);
+}
+
+// The page's first book wrote every key, empty ones too, and ids of its own.
+TEST_F(PeopleCommandTest, ImportsWhatTheFirstPageExported) {
+    const std::string lines =
+        R"x({"name":"Lan","sex":"Nu","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"21:00 - 22:59 (Hoi)","notes":"","tags":[],"id":"5b1c0e7a-2f"})x"
+        "\n"
+        R"x({"name":"Mai","sex":"Nam","lunarDay":"1","lunarMonth":"1","yearStem":"Giap","yearBranch":"Ti","hour":"11:00 - 12:59 (Ti)","notes":"chị","tags":["nhà"],"id":"lx3k9"})x"
+        "\n";
+    const RunResult imported = People({"import"}, lines);
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(People({"export"}).out,
+              R"x({"id":1,"name":"Lan","sex":"Nu","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"21:00 - 22:59 (Hoi)"})x"
+              "\n"
+              R"x({"id":2,"name":"Mai","sex":"Nam","lunarDay":"1","lunarMonth":"1","yearStem":"Giap","yearBranch":"Ti","hour":"11:00 - 12:59 (Ti)","notes":"chị","tags":["nhà"]})x"
+              "\n");
 }
 
 TEST_F(PeopleCommandTest, ExportImportExportIsTheSame) {
@@ -164,7 +241,9 @@ TEST_F(PeopleCommandTest, ImportReportsEveryBadLineAndAddsNothing) {
         "{\"id\":4,\"name\":\"Duc\"}\n"
         "{\"name\":\"Hoa\",\"nam\":1}\n"
         "{\"id\":4,\"name\":\"Duc again\"}\n"
-        "not json\n";
+        "not json\n"
+        "{\"name\":\"Tu\",\"sex\":\"male\"}\n"
+        "{\"name\":\"Vy\",\"place\":\"Hanoii\"}\n";
     const RunResult r = People({"import"}, lines);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err,
@@ -172,7 +251,9 @@ TEST_F(PeopleCommandTest, ImportReportsEveryBadLineAndAddsNothing) {
               "orvan-cli people import: line 6: unknown key \"nam\"\n"
               "orvan-cli people import: line 7: id 4 is also on line 5\n"
               "orvan-cli people import: line 8: invalid JSON at column 2\n"
-              "orvan-cli people import: 4 bad lines; nothing was imported\n");
+              "orvan-cli people import: line 9: sex \"male\": not Nam or Nu\n"
+              "orvan-cli people import: line 10: unknown place \"Hanoii\"; closest: Hà Nội, Hà Nam, Hà Đông\n"
+              "orvan-cli people import: 6 bad lines; nothing was imported\n");
     EXPECT_EQ(People({"export"}).out, "");
     EXPECT_FALSE(std::filesystem::exists(db_));  // not even an empty book was made
 }

@@ -114,6 +114,12 @@ with tempfile.TemporaryDirectory() as tmp:
         p = {"name": rng.choice(["Nguyễn Thị Lan", "Tran Van \"Binh\"", "Lê Hoa", "A"]) + str(i)}
         p.update({k: v for k, v in lunar_line().items() if k != "name"} if rng.random() < 0.5 else moment(28))
         p.pop("place", None) if rng.random() < 0.2 else None
+        # the book takes only what a chart can be cast from
+        for key, fits in [("sex", lambda v: v != "x"), ("lunarDay", lambda v: 1 <= int(v) <= 30),
+                          ("lunarMonth", lambda v: 1 <= int(v) <= 12), ("yearStem", lambda v: v != "X"),
+                          ("yearBranch", lambda v: v != "?"), ("place", lambda v: v != "Atlantis")]:
+            if key in p and not fits(p[key]):
+                del p[key]
         if rng.random() < 0.3:
             p["longitude"], p["latitude"] = round(rng.uniform(-180, 180), 4), round(rng.uniform(-90, 90), 4)
         if rng.random() < 0.4:

@@ -583,32 +583,141 @@ test('print makes one A4 landscape page; the picture saves as PNG from disk', as
   await page.closeAll();
 });
 
+// A book of orvan-cli's own in a scratch folder: `people ACTION --db FILE`, with stdin.
+function cliBook() {
+  const dir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'orvan-web-people-'));
+  const db = path.join(dir, 'book.sqlite');
+  const run = (args, input = '') => execFileSync(cli, ['people', ...args, '--db', db], { input }).toString();
+  return { run, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
+}
+
 test('the people list keeps people in the browser and trades them as JSON Lines', async () => {
   const page = await open(serverUrl);
   const lines = [
-    '{"name":"Lan","sex":"Nu","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"21:00 - 22:59 (Hoi)","notes":"chị","tags":["nhà"],"id":"p1"}',
+    '{"id":4,"name":"Lan","sex":"Nu","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"21:00 - 22:59 (Hoi)","notes":"chị","tags":["nhà"]}',
     '{"name":"Bảo","yearStem":"Canh","yearBranch":"Than"}',
     '{"name":"bad","lunarDay":7}',
     'not json',
+    // What the first page wrote: every key, empty ones too, and an id of its own.
+    '{"name":"Cũ","sex":"Nam","lunarDay":"1","lunarMonth":"1","yearStem":"Giap","yearBranch":"Ti","hour":"11:00 - 12:59 (Ti)","notes":"","tags":[],"id":"3f2a9c"}',
+    '{"id":9,"name":"Đức","sex":"Nam","date":"1990-05-17","time":"08:30","place":"Hà Nội","longitude":106,"latitude":21.0245}',
+    '{"name":"Hoa","nam":"x"}',
+    '{"id":4,"name":"Lan again"}',
+    // Checked as the command line checks a person, names kept as the engine spells them.
+    '{"name":"Tư","sex":"male"}',
+    '{"name":"Vy","sex":"nữ","place":"ha noi"}',
   ];
-  assert.deepEqual(await page.evaluate((t) => window.orvan.importPeople(t), lines.join('\n')), [3, 4]);
+  assert.deepEqual(await page.evaluate((t) => window.orvan.importPeople(t), lines.join('\n')), [3, 4, 7, 8, 9]);
+  const status = await page.$eval('#people-status', (p) => p.textContent);
+  assert.match(status, /3 \(value of "lunarDay" is not a string\)/);
+  assert.match(status, /9 \(sex "male": not Nam or Nu\)/);
   await page.reload();
   await page.evaluate(() => window.orvan.ready);
-  await page.waitForFunction(() => document.querySelectorAll('#people-list li').length === 2);
-  const exported = (await page.evaluate(() => window.orvan.exportPeople())).split('\n').filter((l) => l);
-  const people = exported.map((l) => JSON.parse(l));
-  const lan = people.find((p) => p.id === 'p1');
-  assert.equal(JSON.stringify(lan), lines[0]);
-  const bao = people.find((p) => p.name === 'Bảo');
-  assert.deepEqual(Object.keys(bao),
-    ['name', 'sex', 'lunarDay', 'lunarMonth', 'yearStem', 'yearBranch', 'hour', 'notes', 'tags', 'id']);
+  await page.waitForFunction(() => document.querySelectorAll('#people-list li').length === 5);
+  // In id order, numbers as the command line writes them; a new one after the highest id so far.
+  const exported = await page.evaluate(() => window.orvan.exportPeople());
+  assert.equal(exported, [
+    lines[0],
+    '{"id":5,"name":"Bảo","yearStem":"Canh","yearBranch":"Than"}',
+    '{"id":6,"name":"Cũ","sex":"Nam","lunarDay":"1","lunarMonth":"1","yearStem":"Giap","yearBranch":"Ti","hour":"11:00 - 12:59 (Ti)"}',
+    '{"id":9,"name":"Đức","sex":"Nam","date":"1990-05-17","time":"08:30","place":"Hà Nội","longitude":106.0,"latitude":21.0245}',
+    '{"id":10,"name":"Vy","sex":"Nu","place":"ha noi"}',
+  ].join('\n') + '\n');
 
-  // Opening a person casts their chart.
+  // The command line takes the page's file and gives back the same lines.
+  const book = cliBook();
+  try {
+    assert.equal(book.run(['import'], exported), 'imported 5 people: 5 added, 0 updated\n');
+    assert.equal(book.run(['export']), exported);
+  } finally {
+    book.remove();
+  }
+
+  // Opening a person casts their chart: the lunar data, or the birth moment when there is one.
   const buttons = await page.$$('#people-list li button');
-  await buttons[2].click();  // sorted by name: Bảo, Lan; each has open and delete
-  const lanLine = JSON.stringify(Object.fromEntries(Object.entries(lan).slice(0, 7)));
+  await buttons[6].click();  // sorted by name: Bảo, Cũ, Đức, Lan, Vy; each has open and delete
+  const lanLine = JSON.stringify(Object.fromEntries(Object.entries(JSON.parse(lines[0])).slice(1, 8)));
   assert.equal(await page.evaluate(() => window.orvan.lastChart), batch(lanLine));
   assert.equal(await page.$eval('#notes', (el) => el.value), 'chị');
+  await buttons[4].click();
+  const ducLine = '{"name":"Đức","sex":"Nam","date":"1990-05-17","time":"08:30","place":"Hà Nội","longitude":106,"latitude":21.0245}';
+  assert.equal(await page.evaluate(() => window.orvan.lastChart), batch(ducLine));
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+test('a book the first page kept opens with numbers for its ids, nothing lost', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(serverUrl + 'style.css');  // the page's origin, without its script
+  await page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('orvan', 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('people', { keyPath: 'id' });
+    open.onsuccess = () => {
+      const tx = open.result.transaction('people', 'readwrite');
+      const people = tx.objectStore('people');
+      people.put({ name: 'Lan', sex: 'Nu', lunarDay: '15', lunarMonth: '8', yearStem: 'Qui', yearBranch: 'Hoi',
+        hour: '21:00 - 22:59 (Hoi)', notes: '', tags: [], id: 'b7' });
+      people.put({ name: '', sex: 'male', lunarDay: '1', lunarMonth: '1', yearStem: 'Giap', yearBranch: 'Ti',
+        hour: '11:00 - 12:59 (Ti)', notes: 'no name yet', tags: ['x'], id: 'a3' });
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+    open.onerror = () => reject(open.error);
+  }));
+  await page.goto(serverUrl);
+  await page.evaluate(() => window.orvan.ready);
+  assert.equal(await page.evaluate(() => window.orvan.exportPeople()),
+    '{"id":1,"sex":"male","lunarDay":"1","lunarMonth":"1","yearStem":"Giap","yearBranch":"Ti","hour":"11:00 - 12:59 (Ti)","notes":"no name yet","tags":["x"]}\n' +
+    '{"id":2,"name":"Lan","sex":"Nu","lunarDay":"15","lunarMonth":"8","yearStem":"Qui","yearBranch":"Hoi","hour":"21:00 - 22:59 (Hoi)"}\n');
+  await context.close();
+});
+
+test("the command line's export goes through the page and back unchanged", async () => {
+  const book = cliBook();
+  let cliLines;
+  try {
+    book.run(['add', '--name', 'Nguyễn Thị Lan', '--sex', 'nữ', '--date', '1990-05-17', '--time', '08:30',
+      '--place', 'Hà Nội', '--hour-basis', 'clock', '--tag', 'gia đình', '--tag', 'client']);
+    book.run(['add', '--name', 'Trần Văn Đức', '--day', '15', '--month', '8', '--stem', 'quý', '--branch', 'hợi',
+      '--hour', '21:30', '--notes', 'dòng một\ndòng "hai"', '--longitude', '-0.00005', '--latitude', '51']);
+    book.run(['add', '--name', 'Mai', '--date', '1984-02-03', '--time', '23:40', '--longitude', '106.7',
+      '--latitude', '10.78', '--zone', 'Asia/Ho_Chi_Minh', '--utc-offset', '+08:00', '--late-ti', 'same-day',
+      '--calendar', 'vn', '--leap', 'split']);
+    cliLines = book.run(['export']);
+  } finally {
+    book.remove();
+  }
+  const page = await open(serverUrl);
+  assert.deepEqual(await page.evaluate((t) => window.orvan.importPeople(t), cliLines), []);
+  assert.equal(await page.evaluate(() => window.orvan.exportPeople()), cliLines);
+  // Again: the same ids are replaced, nobody is doubled.
+  await page.evaluate((t) => window.orvan.importPeople(t), cliLines);
+  assert.equal(await page.evaluate(() => window.orvan.exportPeople()), cliLines);
+
+  // A person saved from the form keeps the birth moment, and the command line reads them.
+  await page.evaluate(() => { document.getElementById('name').value = ''; });
+  await page.click('#person-save');
+  await page.waitForFunction(() => document.getElementById('people-status').textContent !== '', { polling: 100 });
+  await setField(page, 'name', 'Hoa');
+  await setField(page, 'date', '2001-09-09');
+  await setField(page, 'time', '06:15');
+  await setField(page, 'place', 'Huế');
+  await setField(page, 'tags', 'a, b, a');
+  await page.click('#person-save');
+  await page.waitForFunction(() => document.querySelectorAll('#people-list li').length === 4, { polling: 100 });
+  const last = (await page.evaluate(() => window.orvan.exportPeople())).split('\n').filter((l) => l).pop();
+  const saved = JSON.parse(last);
+  assert.equal(saved.id, 4);
+  assert.deepEqual([saved.name, saved.date, saved.time, saved.place, saved.tags],
+    ['Hoa', '2001-09-09', '06:15', 'Huế', ['a', 'b']]);
+  const again = cliBook();
+  try {
+    again.run(['import'], last + '\n');
+    assert.equal(JSON.parse(again.run(['export'])).place, 'Huế');
+  } finally {
+    again.remove();
+  }
   await page.closeAll();
 });
 
