@@ -115,6 +115,11 @@ const PalaceLine& NameFor(const CodeVariants& variants, RingPos lifePos, RingPos
 
 }  // namespace
 
+const PalaceLine& PalaceNameAtOffset(int offset) {
+    const int wrapped = ((offset % kPalaceCount) + kPalaceCount) % kPalaceCount;
+    return kPalaceNames[static_cast<std::size_t>(wrapped)];
+}
+
 void PlacePalaceNames(const ChartInput& input, ChartSheet& sheet, ChartState& state) {
     const InputFacts facts = FactsOf(input, state);
     state.hourIndex = HourIndex(facts.hourNames);

@@ -10,4 +10,8 @@ void PlacePalaceNames(const ChartInput& input, ChartSheet& sheet, ChartState& st
 // Step 8: bodyCode, "(THA^N)" in the body palace and bodyPalacePos.
 void PlaceBodyPalace(const ChartInput& input, ChartSheet& sheet, ChartState& state);
 
+// The engine's name of the palace `offset` steps forward of the life palace (0..11, wrapped),
+// for readers that lay the names out again from another palace.
+const PalaceLine& PalaceNameAtOffset(int offset);
+
 }  // namespace orvan

@@ -8,10 +8,9 @@
 
 #include "chart/branch_group_stars.h"
 #include "chart/decade_limits.h"
-#include "chart/major_stars.h"
-#include "chart/transformations.h"
 #include "chart/year_branch_stars.h"
 #include "chart/year_stem_stars.h"
+#include "reading/stem_marks.h"
 
 namespace orvan::reading {
 namespace {
@@ -43,13 +42,6 @@ constexpr std::array<MarkRow, 4> kYearMarks{{
     {"LuuHoaKhoa",  "L. Ho'a Khoa"   },
     {"LuuHoaKy",    "L. Ho'a Ky."    },
 }};
-
-// Keys of the carriers, by Carrier.
-constexpr std::array<std::string_view, 18> kCarrierKeys{
-    "TuVi", "ThienCo", "ThaiDuong", "VuKhuc", "ThienDong", "LiemTrinh",
-    "ThienPhu", "ThaiAm", "ThamLang", "CuMon", "ThienTuong", "ThienLuong", "ThatSat", "PhaQuan",
-    "TaPhu", "HuuBat", "VanXuong", "VanKhuc"};
-static_assert(static_cast<std::size_t>(Carrier::VanKhuc) + 1 == kCarrierKeys.size());
 // clang-format on
 
 RingPos FlowingPos(const FlowingRow& row, const Pillar& year, ChartDirection direction) {
@@ -63,25 +55,13 @@ RingPos FlowingPos(const FlowingRow& row, const Pillar& year, ChartDirection dir
     return kNoPos;
 }
 
-bool IsHourStar(Carrier c) { return c == Carrier::VanXuong || c == Carrier::VanKhuc; }
-
 void ReadMarks(const InputFacts& facts, const ChartSheet& sheet, Stem stem, std::vector<YearMark>& out) {
+    thread_local std::vector<StemMark> marks;
+    ReadStemMarks(facts, sheet, stem, marks);
     out.clear();
-    const RingPos emperor = EmperorPosIn(sheet);
-    const std::array<Carrier, 4> carriers = TransformationCarriers(stem);
-    for (std::size_t m = 0; m < carriers.size(); ++m) {
-        const Carrier c = carriers[m];
-        const YearMark mark{kYearMarks[m].key, kYearMarks[m].text,
-                            kCarrierKeys[static_cast<std::size_t>(c)], kNoPos};
-        if (!IsHourStar(c) || facts.hourNames == 0) {
-            out.push_back(mark);
-            out.back().pos = CarrierPos(c, emperor, facts.lunarMonth, 0);
-            continue;
-        }
-        ForEachBranch(facts.hourNames, [&](Branch hour) {
-            out.push_back(mark);
-            out.back().pos = CarrierPos(c, emperor, facts.lunarMonth, Value(hour) + 1);
-        });
+    for (const StemMark& m : marks) {
+        const MarkRow& row = kYearMarks[static_cast<std::size_t>(m.mark)];
+        out.push_back({row.key, row.text, m.starKey, m.pos});
     }
 }
 

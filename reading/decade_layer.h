@@ -1,0 +1,39 @@
+#pragma once
+// A decade of the chart as a layer: its palace (the one whose decade number covers the ages),
+// the ages it spans, its stem (the palace stem), the four transformations of that stem on the
+// natal stars, and the palace names laid out again from the decade palace.
+
+#include <optional>
+#include <vector>
+
+#include "chart/chart_sheet.h"
+#include "reading/rotated_names.h"
+#include "reading/stem_marks.h"
+
+namespace orvan::reading {
+
+struct DecadeLayer {
+    int number = 0;  // 1 = the first decade; 0 when there is none
+    RingPos pos = kNoPos;
+    int fromAge = 0;  // lunar ages, both ends included
+    int toAge = 0;
+    std::optional<Stem> stem;  // nothing when the year stem is no stem name
+    PalaceNameKeys palaceNames{};
+    std::vector<StemMark> transformations;
+};
+
+// The palaces that show a decade number, by their first age, earliest first.
+struct DecadeStart { RingPos pos = kNoPos; int fromAge = 0; };
+std::vector<DecadeStart> DecadesOf(const ChartSheet& sheet);
+
+// The number (1 = first) of the decade that holds `age`; nothing outside every decade.
+std::optional<int> DecadeNumberOfAge(const ChartSheet& sheet, int age);
+
+// Decade `number` of the chart into `out`; false, with `out` cleared, when the chart has no
+// such decade.
+bool ReadDecade(const InputFacts& facts, const ChartSheet& sheet, int number, DecadeLayer& out);
+// The same with the chart's decades already listed by DecadesOf.
+bool ReadDecade(const InputFacts& facts, const ChartSheet& sheet, const std::vector<DecadeStart>& decades,
+                int number, DecadeLayer& out);
+
+}  // namespace orvan::reading
