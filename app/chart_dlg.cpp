@@ -3,6 +3,8 @@
 #include "app/chart_dlg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +38,7 @@
 #include "app/input_check.h"
 #include "birth/places.h"
 #include "app/picture_name.h"
+#include "birth/birth_words.h"
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
 #include "reading/birth_layers.h"
@@ -142,6 +145,7 @@ CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
     setFont(font);
     units_ = DialogBaseUnits::Of(font);
     input_.hour = kHourItems[0];  // the list's Ti item, so the list shows it selected
+    input_.solarYear = CurrentYear();  // a solar date is most often of this century
     CreateControls();
     CreateBirthOptions();
     CreateMenu();
@@ -186,6 +190,28 @@ void CChartDlg::SetSidePanel(QWidget* panel) {
 void CChartDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     LayOut();
+}
+
+void CChartDlg::keyPressEvent(QKeyEvent* event) {
+    // Some platforms give the key to the field under an open list, not to the list: Esc
+    // then closes the list, never the window with it.
+    if (event->matches(QKeySequence::Cancel) && CloseOpenPopup()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CChartDlg::CloseOpenPopup() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return true;
+    }
+    if (placeCompleter_ != nullptr && placeCompleter_->popup()->isVisible()) {
+        placeCompleter_->popup()->hide();
+        return true;
+    }
+    return false;
 }
 
 void CChartDlg::done(int result) {
@@ -683,13 +709,46 @@ void CChartDlg::OnOneStep() {
 }
 
 void CChartDlg::OnNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    ControlAs<QLineEdit>(kIdSolarDay)->setText(QString::number(now.date().day()));
-    ControlAs<QLineEdit>(kIdSolarMonth)->setText(QString::number(now.date().month()));
-    ControlAs<QLineEdit>(kIdSolarYear)->setText(QString::number(now.date().year()));
-    ControlAs<QLineEdit>(kIdBirthTime)->setText(now.time().toString(QStringLiteral("HH:mm")));
+    const std::optional<ClockReading> now = PlaceClockNow();
+    if (!now) return;
+    const LocalTime& t = now->local;
+    ControlAs<QLineEdit>(kIdSolarDay)->setText(QString::number(t.day));
+    ControlAs<QLineEdit>(kIdSolarMonth)->setText(QString::number(t.month));
+    ControlAs<QLineEdit>(kIdSolarYear)->setText(QString::number(t.year));
+    ControlAs<QLineEdit>(kIdBirthTime)->setText(QString::asprintf("%02d:%02d", t.hour, t.minute));
     if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
     OnOneStep();
+}
+
+std::optional<ClockReading> CChartDlg::PlaceClockNow() {
+    // The user's offset first, then the zone that came with a person's place, then the place's row.
+    int typedOffset = 0;
+    if (offsetTyped_ && ParseUtcOffset(ControlAs<QLineEdit>(kIdUtcOffset)->text().trimmed().toStdString(), typedOffset))
+        return present_.AtOffset(typedOffset);
+    std::string zone = offsetTyped_ ? std::string() : placeExact_.zone;
+    if (zone.empty() && !offsetTyped_) {
+        if (const Place* place = FindPlace(ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString()))
+            zone = std::string(place->zone);
+    }
+    if (!zone.empty()) {
+        Outcome<ClockReading> reading = present_.InZone(zone);
+        if (reading) return *reading;
+        Report(ReadFailure{kIdPlace, Sentence(WindowText(reading.refusal().reason))});
+        return std::nullopt;
+    }
+    // No clock to read: the one-step command's own refusal of the place or the offset, on
+    // today's UTC date, the fields left as they are.
+    const LocalTime utc = present_.AtOffset(0).local;
+    BirthTexts texts = BirthFieldTexts();
+    texts.date = LocalTimeText(utc).substr(0, 10);
+    texts.time = LocalTimeText(utc).substr(11);
+    std::variant<BirthResult, ReadFailure> outcome =
+        birthStep_.Resolve(texts, [this](std::string_view text) { return WindowText(text); });
+    if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
+        Report(*failure);
+        return std::nullopt;
+    }
+    return present_.AtOffset(std::get<BirthResult>(outcome).clockOffsetMinutes);
 }
 
 void CChartDlg::ShowCentre() {

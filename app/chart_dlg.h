@@ -15,6 +15,7 @@
 #include "app/dialog_template.h"
 #include "app/message_box.h"
 #include "app/person_input.h"
+#include "app/present_moment.h"
 #include "app/window_store.h"
 #include "birth/birth_words.h"
 #include "calendar/solar_to_lunar.h"
@@ -71,6 +72,8 @@ public:
         calendarFile_ = file;
         birthStep_.SetCalendarFile(std::move(file));
     }
+    // The instant "Ba^y gio*`" charts; the system clock by default.
+    void SetClock(SystemClockFn clock) { present_.SetClock(std::move(clock)); }
 
     // true reads the controls into the members (reporting a failed check, focusing its
     // control and returning false); false shows the members in the controls.
@@ -129,6 +132,7 @@ public Q_SLOTS:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Remembers the size and keeps the last input, whichever way the window closes.
     void done(int result) override;
 
@@ -139,6 +143,9 @@ private:
     void CreateBirthOptions();
     void ConnectBirthFields();
     void UpdatePlaceCompletion(const QString& typed);
+    bool CloseOpenPopup();  // false when none is open
+    // What the place's clocks read now; nothing when refused (reported).
+    std::optional<ClockReading> PlaceClockNow();
     void Report(const ReadFailure& failure);  // its message, then the focus on its control
     void Chart();  // builds the chart from the members, which hold checked input
     void ShowCentre();
@@ -173,6 +180,7 @@ private:
     MessageBoxFn messageBox_ = ShowMessageBox;
     std::filesystem::path calendarFile_ = kCalendarFileName;
     BirthStep birthStep_;
+    PresentMoment present_;
     std::optional<BirthResult> birth_;  // the moment the lunar fields came from, if they did
     BirthTexts birthTexts_;             // what birth_ was resolved from
     BirthTexts chartedBirth_;           // what the chart shown was; empty when cast from the lunar fields
