@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "io/read_file.h"
@@ -92,6 +93,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonthNames{"January", "February", "March",     "April",   "May",      "June",
+                                                       "July",    "August",   "September", "October", "November", "December"};
+
+bool IsJulianYear(int year) { return year < kFirstGregorianYear; }
+
+}  // namespace
+
+std::optional<Refusal> CheckSolarDate(int day, int month, int year) {
+    if (year < kLowestSolarYear || year > kHighestSolarYear) {
+        const std::string range = std::to_string(kLowestSolarYear) + " to " + std::to_string(kHighestSolarYear);
+        return Refusal{"year", std::to_string(year), "a year from " + range,
+                       "year " + std::to_string(year) + " is outside the years the calendar counts (" + range + ")"};
+    }
+    if (month < 1 || month > 12) {
+        return Refusal{"month", std::to_string(month), "a month from 1 to 12",
+                       "there is no month " + std::to_string(month) + ": months run from 1 to 12"};
+    }
+    // The month lengths of the very layout the conversion counts days with.
+    const bool julian = IsJulianYear(year);
+    const int last = SolarYearLayout(year, julian).monthLengths[static_cast<std::size_t>(month - 1)];
+    if (day >= 1 && day <= last) return std::nullopt;
+
+    const std::string monthYear = std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + " " +
+                                  std::to_string(year);
+    std::string reason = "there is no " + std::to_string(day) + " " + monthYear + ": " + monthYear + " has " +
+                         std::to_string(last) + " days";
+    // Only February differs between the calendars; say which one counted it.
+    if (month == 2) reason += julian ? " (Julian calendar, used before 1583)" : " (Gregorian calendar)";
+    return Refusal{"day", std::to_string(day), "a day from 1 to " + std::to_string(last) + " in " + monthYear,
+                   std::move(reason)};
+}
+
 LunarYearName NameOfLunarYear(int lunarYear) {
     // The remainder is taken upward from below as well: the lunar year that begins in
     // solar year -1 (the one holding early January of year 0) is remainder 59, Ky Mui.
@@ -106,7 +141,7 @@ namespace {
 // The conversion with the file's bytes already read (or the reason they could not be).
 ConversionOutcome ConvertWithBlock(ChartInput& input, const ReportFn& report, const TableBlock& block, bool read,
                                    const std::filesystem::path& dataFile) {
-    const CalendarKind kind = input.solarYear < 1583 ? CalendarKind::Julian : CalendarKind::Gregorian;
+    const CalendarKind kind = IsJulianYear(input.solarYear) ? CalendarKind::Julian : CalendarKind::Gregorian;
     const DayNumber d = DateToDayNumber(input.solarDay, input.solarMonth, input.solarYear, kind);
 
     ConversionOutcome outcome;
@@ -136,10 +171,22 @@ ConversionOutcome ConvertWithBlock(ChartInput& input, const ReportFn& report, co
     return outcome;
 }
 
+// A date that does not exist is not converted: rolling it on into the next month would
+// give the lunar date of another day.
+std::optional<ConversionOutcome> Refused(const ChartInput& input, const ReportFn& report) {
+    std::optional<Refusal> refusal = CheckSolarDate(input.solarDay, input.solarMonth, input.solarYear);
+    if (!refusal) return std::nullopt;
+    if (report) report(refusal->reason);
+    ConversionOutcome outcome;
+    outcome.refusal = std::move(refusal);
+    return outcome;
+}
+
 }  // namespace
 
 ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
                                               const std::filesystem::path& dataFile) {
+    if (std::optional<ConversionOutcome> refused = Refused(input, report)) return *std::move(refused);
     TableBlock block;
     const bool read = block.Load(dataFile);
     return ConvertWithBlock(input, report, block, read, dataFile);
@@ -176,6 +223,7 @@ ConversionOutcome CalendarFileCache::Convert(ChartInput& input, const ReportFn& 
 }
 
 ConversionOutcome CalendarFileCache::ConvertAsRefreshed(ChartInput& input, const ReportFn& report) {
+    if (std::optional<ConversionOutcome> refused = Refused(input, report)) return *std::move(refused);
     if (!cached_) return ConvertSolarToLunarDetailed(input, report, dataFile_);
     return ConvertWithBlock(input, report, cached_->block, cached_->read, dataFile_);
 }

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "calendar/lunar_calendar.h"
 #include "chart/chart_sheet.h"
+#include "chart/outcome.h"
 
 namespace orvan {
 
@@ -20,7 +22,19 @@ inline constexpr const char* kCalendarFileName = "date.dat";
 // without a table, as the window does after its message box.
 using ReportFn = std::function<void(std::string_view message)>;
 
-// Changes only lunarDay, lunarMonth, yearStem and yearBranch of `input`.
+// Solar years before this one are Julian, from it on Gregorian; year 0 is 1 BC.
+inline constexpr int kFirstGregorianYear = 1583;
+// The solar years whose every day has a 32-bit day number; past them day numbers wrap.
+inline constexpr int kLowestSolarYear = -5884201;
+inline constexpr int kHighestSolarYear = 5874897;
+
+// nullopt when day/month/year is a date of the calendar the converter uses for that year;
+// else a refusal naming the first wrong field ("year", "month" or "day") and what it
+// accepts ("a day from 1 to 28 in February 2023").
+std::optional<Refusal> CheckSolarDate(int day, int month, int year);
+
+// Changes only lunarDay, lunarMonth, yearStem and yearBranch of `input`. A date that does
+// not exist (CheckSolarDate) changes nothing and is reported with the refusal's reason.
 void ConvertSolarToLunar(ChartInput& input, const ReportFn& report,
                          const std::filesystem::path& dataFile = kCalendarFileName);
 
@@ -32,6 +46,9 @@ struct ConversionOutcome {
     bool leapMonth = false;       // the date lies in the leap month (its number repeats)
     int lunarYear = 0;            // the lunar year number found, or where the search stopped
     std::string loadError;        // when the table was not loaded: "<file>: <reason>"
+    // Set when the solar date does not exist: nothing was converted, the input is as it
+    // was, no table was read or installed and result is kNoTable.
+    std::optional<Refusal> refusal;
 };
 
 // The stem and branch of a lunar year number (the solar year it begins in plus 2637).

@@ -13,6 +13,10 @@ LunarDate ConvertSolarDate(const SolarDate& date, const std::filesystem::path& c
     const ConversionOutcome outcome = ConvertSolarToLunarDetailed(input, nullptr, calendarFile);
 
     LunarDate lunar;
+    if (outcome.refusal) {
+        lunar.reason = outcome.refusal->reason;
+        return lunar;
+    }
     lunar.tableLoaded = outcome.tableLoaded;
     lunar.found = outcome.tableLoaded && outcome.result == kOk;
     lunar.lunarDay = std::move(input.lunarDay);

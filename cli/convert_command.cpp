@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "calendar/solar_to_lunar.h"
 #include "cli/calendar_file.h"
@@ -43,9 +44,10 @@ constexpr std::string_view kAbout =
     "\n"
     "Converts a solar date (Julian calendar before 1583, Gregorian from 1583) into the lunar\n"
     "day, month, year stem and branch a chart is cast with, as the chart window does. A date\n"
-    "outside day 1..31, month 1..12, year 0..2985 gets a warning and is converted anyway; a\n"
-    "day past the end of its month runs on into the next. text also says when the month is\n"
-    "a leap month; json prints {\"lunarDay\",\"lunarMonth\",\"yearStem\",\"yearBranch\",\"leapMonth\"}.\n"
+    "that does not exist (30 February, 31 June, month 13, day 0) is refused with the field\n"
+    "and the days its month has, exit status 2; a year outside 0..2985 gets a warning and is\n"
+    "converted anyway. text also says when the month is a leap month; json prints\n"
+    "{\"lunarDay\",\"lunarMonth\",\"yearStem\",\"yearBranch\",\"leapMonth\"}.\n"
     "When the calendar file cannot be read, \"Calendar data not loaded\" goes to stderr with the\n"
     "file and the reason on the next line; then, and for a date outside the file's years, the\n"
     "lunar day is -1 and the exit status 1. Only a regular file is read as the calendar file.\n"
@@ -53,7 +55,8 @@ constexpr std::string_view kAbout =
     "--batch reads one object per line, {\"solarDay\":D,\"solarMonth\":M,\"solarYear\":Y} (a\n"
     "missing key takes its default), and writes one json object per line, with\n"
     "\"message\":\"Calendar data not loaded\" added when the file could not be read. A bad line\n"
-    "gets {\"error\":\"line N: <reason>\"}, the others still run, and the exit status is 2.\n"
+    "gets {\"error\":\"line N: <reason>\"} (a date that does not exist names its key), the\n"
+    "others still run, and the exit status is 2.\n"
     "Blank lines are skipped. The calendar file is read once and again whenever it has been\n"
     "replaced or changed: a line sent after that is converted with the new file.\n"
     "\n";
@@ -150,9 +153,21 @@ std::string ErrorLine(long long lineNumber, std::string_view reason) {
     return j.dump();
 }
 
-struct DateKey { std::string_view key; int SolarDate::*field; };
+struct DateKey { std::string_view key; int SolarDate::*field; std::string_view checkField; };
 constexpr std::array<DateKey, 3> kDateKeys{{
-    {"solarDay", &SolarDate::day}, {"solarMonth", &SolarDate::month}, {"solarYear", &SolarDate::year}}};
+    {"solarDay", &SolarDate::day, "day"}, {"solarMonth", &SolarDate::month, "month"},
+    {"solarYear", &SolarDate::year, "year"}}};
+
+// The refusal of a date that does not exist, with the field as this input names it.
+std::optional<std::string> DateProblem(const SolarDate& date, bool batchKeys) {
+    const std::optional<Refusal> refusal = CheckSolarDate(date.day, date.month, date.year);
+    if (!refusal) return std::nullopt;
+    if (!batchKeys) return "--" + refusal->field + " " + refusal->value + ": " + refusal->reason;
+    std::string_view key = refusal->field;
+    for (const DateKey& k : kDateKeys)
+        if (k.checkField == refusal->field) key = k.key;
+    return "\"" + std::string(key) + "\": " + refusal->reason;
+}
 
 // The usual line, a flat object of the three keys with plain integers, without the full
 // parser; false leaves the line to it.
@@ -229,6 +244,12 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
         std::string reason = run.Problem();
         std::optional<SolarDate> date;
         if (reason.empty()) date = ParseBatchLine(run.Text(), reason);
+        if (date) {
+            if (std::optional<std::string> problem = DateProblem(*date, true)) {
+                reason = std::move(*problem);
+                date.reset();
+            }
+        }
         if (!date) {
             anyBad = true;
             if (!run.Answer(ErrorLine(run.Number(), reason))) break;
@@ -284,6 +305,10 @@ int RunConvert(std::span<const std::string_view> args, Streams io) {
         return 2;
     }
 
+    if (const std::optional<std::string> problem = DateProblem(date, false)) {
+        io.err << kCommand << ": " << *problem << '\n';
+        return 2;
+    }
     WarnOutsideLimits(date, io.err, "");
     const Converted c = Convert(date, dataFile, [&io](std::string_view message) { io.err << message << '\n'; });
     if (!c.outcome.loadError.empty()) io.err << c.outcome.loadError << '\n';

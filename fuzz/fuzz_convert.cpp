@@ -1,9 +1,11 @@
 // The conversion core on an arbitrary calendar file and solar date: it always ends, says
-// "Calendar data not loaded" at most once, and writes a decimal day and month.
+// "Calendar data not loaded" at most once, and writes a decimal day and month; a date that
+// does not exist is reported once with its refusal and changes nothing.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,12 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(FilePath(), std::ios::binary | std::ios::trunc);
         out.write(file.data(), static_cast<std::streamsize>(file.size()));
     }
+    const std::optional<orvan::Refusal> refusal =
+        orvan::CheckSolarDate(input.solarDay, input.solarMonth, input.solarYear);
+    const orvan::ChartInput before = input;
     int reports = 0;
     orvan::ConvertSolarToLunar(input, [&](std::string_view message) {
-        ORVAN_FUZZ_CHECK(message == orvan::kCalendarNotLoaded);
+        ORVAN_FUZZ_CHECK(message == (refusal ? std::string_view(refusal->reason) : orvan::kCalendarNotLoaded));
         ++reports;
     }, FilePath());
     ORVAN_FUZZ_CHECK(reports <= 1);
+    if (refusal) {
+        ORVAN_FUZZ_CHECK(reports == 1 && input.lunarDay == before.lunarDay && input.lunarMonth == before.lunarMonth &&
+                         input.yearStem == before.yearStem && input.yearBranch == before.yearBranch);
+    }
     ORVAN_FUZZ_CHECK(IsDecimal(input.lunarDay));
     ORVAN_FUZZ_CHECK(IsDecimal(input.lunarMonth));
     return 0;

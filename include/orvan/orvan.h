@@ -59,13 +59,18 @@ struct SolarDate {
 inline constexpr std::string_view kCalendarName = "UTC+7";
 
 struct LunarDate {
-    bool found = false;        // false: the table could not be read, or the date lies outside it
-    bool tableLoaded = false;  // false: the calendar file could not be read
+    bool found = false;        // false: the table could not be read, the date lies outside it,
+                               // or the date does not exist (then `reason` says why)
+    bool tableLoaded = false;  // false: the calendar file could not be read, or was not read
+                               // because the date does not exist
     std::string lunarDay;      // the chart's lunarDay, lunarMonth, yearStem and yearBranch
     std::string lunarMonth;
     std::string yearStem;
     std::string yearBranch;
     bool leapMonth = false;    // the month repeats the number of the month before it
+    // Empty, or one line on why the solar date does not exist ("there is no 30 February
+    // 2023: ..."); then the four texts are empty and found is false.
+    std::string reason;
 };
 
 // Converts with the calendar file (the supplied "date.dat"). Reads the file on every call

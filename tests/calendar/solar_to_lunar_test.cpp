@@ -75,14 +75,20 @@ TEST_F(ConvertTest, KnownDates) {
     EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(ConvertTest, DaysPastTheMonthRunOn) {
+// The day count underneath still runs past a month's end; the conversion refuses such a
+// date instead of giving the lunar date of the day it runs on to.
+TEST_F(ConvertTest, DaysPastTheMonthAreRefusedThoughDayNumbersRunOn) {
     struct RunOn { int month, day, sameAsMonth, sameAsDay; };
     constexpr RunOn kCases[] = {{4, 31, 5, 1}, {2, 30, 3, 1}, {2, 31, 3, 2}, {1, 0, 12, 31}};
     for (const RunOn& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.day << "/" << c.month);
-        const Lunar got = Convert(2004, c.month, c.day);
         const int year = c.day == 0 ? 2003 : 2004;
-        ExpectLunar(got, Convert(year, c.sameAsMonth, c.sameAsDay));
+        EXPECT_EQ(DateToDayNumber(c.day, c.month, 2004, CalendarKind::Gregorian),
+                  DateToDayNumber(c.sameAsDay, c.sameAsMonth, year, CalendarKind::Gregorian));
+        messages_.clear();
+        ExpectLunar(Convert(2004, c.month, c.day), {"1", "1", "Giap", "Ti"});
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_TRUE(messages_[0].starts_with("there is no ")) << messages_[0];
     }
 }
 

@@ -68,13 +68,54 @@ TEST_F(ConvertCommandTest, OneDate) {
     }
 }
 
-TEST_F(ConvertCommandTest, OutsideTheWindowLimitsWarnsAndConverts) {
+// A date that does not exist is refused before any conversion; the window's year limits
+// still only warn.
+TEST_F(ConvertCommandTest, DatesThatDoNotExistAreRefused) {
+    struct RefuseCase { std::vector<std::string_view> args; std::string err; };
+    const RefuseCase kCases[] = {
+        {{"--day", "30", "--month", "2", "--year", "2023"},
+         "orvan-cli convert: --day 30: there is no 30 February 2023: February 2023 has 28 days (Gregorian calendar)\n"},
+        {{"--day", "31", "--month", "6", "--year", "1990"},
+         "orvan-cli convert: --day 31: there is no 31 June 1990: June 1990 has 30 days\n"},
+        {{"--day", "29", "--month", "2", "--year", "1900"},
+         "orvan-cli convert: --day 29: there is no 29 February 1900: February 1900 has 28 days (Gregorian calendar)\n"},
+        {{"--day", "0", "--month", "2", "--year", "2004"},
+         "orvan-cli convert: --day 0: there is no 0 February 2004: February 2004 has 29 days (Gregorian calendar)\n"},
+        {{"--day", "1", "--month", "13", "--year", "2003"},
+         "orvan-cli convert: --month 13: there is no month 13: months run from 1 to 12\n"},
+        {{"--month", "0"}, "orvan-cli convert: --month 0: there is no month 0: months run from 1 to 12\n"},
+    };
+    for (const RefuseCase& c : kCases) {
+        SCOPED_TRACE(c.err);
+        const auto r = Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    // Julian 1500 is a leap year.
+    const auto leap = Run({"--day", "29", "--month", "2", "--year", "1500", "--format", "json"});
+    EXPECT_EQ(leap.err.find("there is no"), std::string::npos) << leap.err;
+}
+
+TEST_F(ConvertCommandTest, BatchRefusesDatesThatDoNotExistNamingTheKey) {
+    const auto r = Run({"--batch"},
+                       "{\"solarDay\":30,\"solarMonth\":2,\"solarYear\":2023}\n"
+                       "{\"solarDay\":22,\"solarMonth\":1,\"solarYear\":2004}\n"
+                       "{\"solarMonth\":13}\n"
+                       "{\"solarDay\":31,\"solarMonth\":4,\"solarYear\":2004}\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out,
+              "{\"error\":\"line 1: \\\"solarDay\\\": there is no 30 February 2023: February 2023 has 28 days "
+              "(Gregorian calendar)\"}\n"
+              "{\"lunarDay\":\"1\",\"lunarMonth\":\"1\",\"yearStem\":\"Giap\",\"yearBranch\":\"Than\",\"leapMonth\":false}\n"
+              "{\"error\":\"line 3: \\\"solarMonth\\\": there is no month 13: months run from 1 to 12\"}\n"
+              "{\"error\":\"line 4: \\\"solarDay\\\": there is no 31 April 2004: April 2004 has 30 days\"}\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ConvertCommandTest, OutsideTheWindowYearsWarnsAndConverts) {
     struct WarnCase { std::vector<std::string_view> args; std::string err; std::string day; int status; };
     const WarnCase kCases[] = {
-        {{"--day", "0", "--month", "2", "--year", "2004"},
-         "orvan-cli convert: warning: day 0 is outside 1..31; converted anyway\n", "10", 0},
-        {{"--day", "1", "--month", "13", "--year", "2003"},
-         "orvan-cli convert: warning: month 13 is outside 1..12; converted anyway\n", "9", 0},
         // Past the table: the fields as the window shows them, and a failure status.
         {{"--day", "1", "--month", "1", "--year", "3000"},
          "orvan-cli convert: warning: year 3000 is outside 0..2985; converted anyway\n"

@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
                "a printed lunar date");
     }
     Expect(!ConvertSolarDate({1, 1, 2000}, "no-such-date.dat").tableLoaded, "a missing calendar file is reported");
+    const LunarDate impossible = ConvertSolarDate({30, 2, 2023}, argv[1]);
+    Expect(!impossible.found && impossible.lunarDay.empty() && impossible.reason.rfind("there is no 30 February", 0) == 0,
+           "a date that does not exist is refused with its reason");
     Expect(kCalendarName == "UTC+7", "the calendar's meridian");
 
     std::printf("%s\n", failures == 0 ? "outside program: all checks passed" : "outside program: FAILED");
