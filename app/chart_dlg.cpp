@@ -805,7 +805,14 @@ void CChartDlg::ShowInputs(const WindowInput& in) {
 }
 
 void CChartDlg::OnConvert() {
-    UpdateData(true);
+    // A date that does not exist is refused at its field; the lunar fields stay as they are.
+    if (UpdateData(true)) {
+        if (const std::optional<Refusal> refused = CheckSolarDate(input_.solarDay, input_.solarMonth, input_.solarYear)) {
+            const int control = refused->field == "year" ? kIdSolarYear : refused->field == "month" ? kIdSolarMonth : kIdSolarDay;
+            Report(ReadFailure{control, Sentence(WindowText(refused->reason))});
+            return;
+        }
+    }
     // The message keeps its text; the file and the reason go on the line below it.
     std::string message;
     const ConversionOutcome outcome =

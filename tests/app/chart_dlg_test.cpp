@@ -539,6 +539,40 @@ TEST_F(ChartWindow, ConversionFillsTheFourFields) {
     EXPECT_EQ(ListLines(1054).size(), 0) << "the chart is not rebuilt";
 }
 
+// A solar date that does not exist is refused at the field that is wrong, with the focus
+// on it, and converts nothing; February counts by the Julian calendar before 1583.
+struct ImpossibleDate { int day, month, year; int control; const char* message; };
+const ImpossibleDate kImpossibleDates[] = {
+    {30, 2, 2023, kIdSolarDay, "There is no 30 February 2023: February 2023 has 28 days (Gregorian calendar)."},
+    {31, 6, 1990, kIdSolarDay, "There is no 31 June 1990: June 1990 has 30 days."},
+    {29, 2, 1900, kIdSolarDay, "There is no 29 February 1900: February 1900 has 28 days (Gregorian calendar)."},
+    {29, 2, 1500, 0, nullptr},  // a Julian leap year
+    {29, 2, 2000, 0, nullptr},
+};
+
+TEST_F(ChartWindow, ConversionRefusesADateThatDoesNotExist) {
+    dlg.SetCalendarFile(std::filesystem::path(ORVAN_SOURCE_DIR) / "data" / "date.dat");
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    for (const ImpossibleDate& c : kImpossibleDates) {
+        SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year));
+        messages.clear();
+        dlg.ControlAs<QComboBox>(kIdLunarDay)->setEditText("7");
+        Type(kIdSolarDay, QString::number(c.day));
+        Type(kIdSolarMonth, QString::number(c.month));
+        Type(kIdSolarYear, QString::number(c.year));
+        dlg.ControlAs<QPushButton>(kIdConvert)->click();
+        if (c.message == nullptr) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_NE(TextOf(kIdLunarDay), "7") << "converted";
+            continue;
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(QApplication::focusWidget(), dlg.Control(c.control));
+        EXPECT_EQ(TextOf(kIdLunarDay), "7") << "nothing converted";
+    }
+}
+
 TEST_F(ChartWindow, ConversionWithoutDataFileReports) {
     const std::filesystem::path missing = std::filesystem::path(ORVAN_SOURCE_DIR) / "data" / "no-such-file.dat";
     dlg.SetCalendarFile(missing);
