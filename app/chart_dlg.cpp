@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTime>
+#include <QFontInfo>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -257,6 +258,36 @@ void CChartDlg::LayOut() {
     const int bottom = scaleY(units_.ToPixelsY(304)) - gap;
     if (right - left >= units_.ToPixelsX(90)) centre->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
     if (sidePanel_ != nullptr) sidePanel_->setGeometry(width() - side, 0, side, height());
+    FitPalaceFont();
+}
+
+// The palaces' letters grow with the window as far as the ring's smaller scale, and stop
+// at the largest size at which every palace still shows all its lines; never below the
+// classic size.
+void CChartDlg::FitPalaceFont() {
+    const QFont classic = font();
+    const int classicPixels = QFontInfo(classic).pixelSize();
+    const int side = sidePanel_ != nullptr ? sidePanel_->width() : 0;
+    const double scale = std::min(static_cast<double>(width() - side) / units_.ToPixelsX(kChartWidth),
+                                  static_cast<double>(height()) / units_.ToPixelsY(kChartHeight));
+    // One box for every line of the chart, so the lines of all palaces keep one spacing.
+    QStringList texts;
+    for (int id : kPalaceListIds) texts.append(ControlAs<CPalaceList>(id)->PaintedTexts());
+    QFont lines = classic;
+    LineBox box = LineBoxOf(classic, texts);
+    for (int pixels = static_cast<int>(classicPixels * scale); pixels > classicPixels; --pixels) {
+        QFont tried = classic;
+        tried.setPixelSize(pixels);
+        const LineBox triedBox = LineBoxOf(tried, texts);
+        const bool all = std::all_of(kPalaceListIds.begin(), kPalaceListIds.end(),
+                                     [&](int id) { return ControlAs<CPalaceList>(id)->Fits(tried, triedBox); });
+        if (all) {
+            lines = tried;
+            box = triedBox;
+            break;
+        }
+    }
+    for (int id : kPalaceListIds) ControlAs<CPalaceList>(id)->SetLineFont(lines, box);
 }
 
 void CChartDlg::CreateControls() {
@@ -608,6 +639,7 @@ void CChartDlg::ShowLayers() {
                               LayerFactsText(layers_, extras_, sheet_, birth_ ? &*birth_ : nullptr, display_,
                                              [this](std::string_view text) { return WindowText(text); }));
     }
+    FitPalaceFont();  // the lines changed
 }
 
 void CChartDlg::ShowAll() {

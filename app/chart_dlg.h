@@ -153,6 +153,7 @@ private:
     void ShowLayers();
     void ShowAll();  // members, layers and centre
     void LayOut();
+    void FitPalaceFont();
     void ApplyWindowLanguage();
     std::optional<ReadFailure> ViewingYearProblem() const;
     int ViewingYear() const;
