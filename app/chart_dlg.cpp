@@ -250,15 +250,35 @@ void CChartDlg::LayOut() {
         }
     }
     // Room right of the centre's controls, inside the small-limit fields around it.
-    auto* centre = Control(kIdCentreText);
     const int gap = units_.ToPixelsX(4);
     const int left = blockRight + gap;
     const int right = scaleX(units_.ToPixelsX(474)) - gap;
     const int top = shift.y() + units_.ToPixelsY(129);
     const int bottom = scaleY(units_.ToPixelsY(304)) - gap;
-    if (right - left >= units_.ToPixelsX(90)) centre->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
+    centreRoom_ = QRect(QPoint(left, top), QPoint(right, bottom));
+    PlaceCentreText();
     if (sidePanel_ != nullptr) sidePanel_->setGeometry(width() - side, 0, side, height());
     FitPalaceFont();
+}
+
+// The centre's details show only where all their lines fit; where they cannot (the
+// classic size) they are left to the "Giai?" panel rather than squeezed into a box that
+// scrolls.
+void CChartDlg::PlaceCentreText() {
+    auto* centre = ControlAs<QPlainTextEdit>(kIdCentreText);
+    const QString text = centre->toPlainText();
+    bool fits = !text.isEmpty() && centreRoom_.width() >= units_.ToPixelsX(90);
+    if (fits) {
+        const QFontMetrics metrics(centre->font());
+        // The edit's own frame and cursor margins, as it wraps.
+        const int width = centreRoom_.width() - 2 * centre->frameWidth() - metrics.averageCharWidth();
+        int needed = 2 * centre->frameWidth();
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            needed += metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line).height();
+        fits = needed <= centreRoom_.height();
+    }
+    if (fits) centre->setGeometry(centreRoom_);
+    centre->setVisible(fits);
 }
 
 // The palaces' letters grow with the window as far as the ring's smaller scale, and stop
@@ -791,6 +811,7 @@ void CChartDlg::ShowCentre() {
         for (const std::string& line : extras_.centreLines) lines.append(QString::fromStdString(line));
     }
     panel->setPlainText(lines.join(QLatin1Char('\n')));
+    PlaceCentreText();
     const QString explanation =
         birth_ ? BirthMomentExplanation(*birth_, [this](std::string_view text) { return WindowText(text); }) : QString();
     panel->setToolTip(explanation);

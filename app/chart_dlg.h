@@ -154,6 +154,7 @@ private:
     void ShowAll();  // members, layers and centre
     void LayOut();
     void FitPalaceFont();
+    void PlaceCentreText();
     void ApplyWindowLanguage();
     std::optional<ReadFailure> ViewingYearProblem() const;
     int ViewingYear() const;
@@ -203,6 +204,7 @@ private:
     };
     std::vector<Placed> placed_;
     QWidget* sidePanel_ = nullptr;
+    QRect centreRoom_;  // where the centre's details may go, right of its controls
     CLayersPanel* layersPanel_ = nullptr;
     QAction* previewAction_ = nullptr;
     QStringListModel* placeNames_ = nullptr;

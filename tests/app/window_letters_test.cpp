@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "app/chart_dlg.h"
+#include "app/layers_panel.h"
 #include "app/palace_list.h"
 
 namespace orvan {
@@ -146,6 +148,41 @@ TEST_F(LettersView, LettersGrowWithTheWindow) {
     QApplication::processEvents();
     EXPECT_EQ(LinePixels(), classic);
     Shot("letters_classic_birth.png");
+}
+
+// The centre's details of a birth chart show whole or not at all: at the classic size
+// there is no room, and "Giai?" has them; from 1600 x 1000 they stand in the centre.
+TEST_F(LettersView, CentreDetailsShowWholeOrNotAtAll) {
+    dlg.ControlAs<QLineEdit>(kIdPlace)->setText("Saigon");
+    dlg.ControlAs<QLineEdit>(kIdBirthTime)->setText("07:30");
+    dlg.ControlAs<QLineEdit>(kIdSolarDay)->setText("12");
+    dlg.ControlAs<QLineEdit>(kIdSolarMonth)->setText("3");
+    dlg.ControlAs<QLineEdit>(kIdSolarYear)->setText("1970");
+    dlg.OnOneStep();
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    auto* centre = dlg.ControlAs<QPlainTextEdit>(kIdCentreText);
+    struct Case { QSize size; bool shown; };
+    const Case kCases[] = {{dlg.ClassicSize(), false}, {QSize(1200, 800), false}, {QSize(1600, 1000), true},
+                           {QSize(1920, 1080), true}, {dlg.ClassicSize(), false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()));
+        dlg.resize(c.size);
+        QApplication::processEvents();
+        if (c.shown) {
+            EXPECT_TRUE(centre->isVisible());
+            EXPECT_EQ(centre->verticalScrollBar()->maximum(), 0) << "all lines shown";
+        } else {
+            EXPECT_TRUE(centre->isHidden() || centre->verticalScrollBar()->maximum() == 0);
+        }
+    }
+    EXPECT_TRUE(centre->isHidden()) << "no room at the classic size";
+    dlg.OnSolve();
+    const QString facts = dlg.LayersPanel()->findChild<QPlainTextEdit*>()->toPlainText();
+    for (const QString& line : centre->toPlainText().split('\n')) {
+        if (line.startsWith(QString::fromUtf8("Giờ DL"))) continue;  // the birth moment's own steps stand there
+        EXPECT_TRUE(facts.contains(line)) << line.toStdString();
+    }
+    dlg.LayersPanel()->close();
 }
 
 }  // namespace
