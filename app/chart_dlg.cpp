@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QFontInfo>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,14 +19,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QResizeEvent>
-#include <QPrinter>
 #include <QPushButton>
-#include <QStringListModel>
-
-#include <cstdio>
 
 #include "app/about_dlg.h"
 #include "app/layers_panel.h"
@@ -35,11 +28,7 @@
 #include "app/people_panel.h"
 #include "app/window_settings.h"
 #include "app/chart_app.h"
-#include "app/chart_picture.h"
 #include "app/input_check.h"
-#include "birth/places.h"
-#include "app/picture_name.h"
-#include "birth/birth_words.h"
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
 #include "reading/birth_layers.h"
@@ -106,34 +95,6 @@ protected:
         painter.drawText(titleRect.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, title());
     }
 };
-
-// The birth-moment options: a menu each, the first item the default.
-struct OptionItem {
-    std::string_view word;  // as the option takes it
-    std::string_view text;
-};
-struct OptionMenu {
-    std::string_view title;
-    std::array<OptionItem, 3> items;  // an empty word ends a shorter list
-};
-// clang-format off
-constexpr std::array<OptionMenu, 4> kBirthOptionMenus{{
-    {"Hour &basis", {{{"standard", "&Standard time of the place"}, {"clock", "&Clock time as recorded"},
-                      {"solar", "True &solar time"}}}},
-    {"&Late Ti (23:00 - 23:59)", {{{"next-day", "Belongs to the &next day"}, {"same-day", "Stays on the &same day"},
-                                   {"", ""}}}},
-    {"&Calendar", {{{"printed", "As the almanacs &printed it"}, {"vn", "UTC+&7 always"}, {"cn", "UTC+&8 always"}}}},
-    {"Lea&p month", {{{"same", "Counts as the month it &repeats"}, {"split", "Days 16 on count as the &next month"},
-                      {"", ""}}}},
-}};
-// clang-format on
-
-// The solar fields as the date the birth moment takes.
-std::string DateText(const ChartInput& input) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", input.solarYear, input.solarMonth, input.solarDay);
-    return text;
-}
 
 }  // namespace
 
@@ -338,149 +299,139 @@ void CChartDlg::CreateControls() {
     }
 }
 
+namespace {
+
+// One maker per kind of control, at its template rectangle in pixels.
+using ControlMaker = QWidget* (*)(const ControlRow& row, const QRect& rect, QWidget* parent);
+
+QWidget* MakeButton(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* button = new QPushButton(row.Text(), parent);
+    button->setGeometry(rect);
+    button->setDefault(row.kind == ControlKind::DefaultButton);
+    button->setEnabled(row.kind != ControlKind::DisabledButton);  // "Giai?" waits for a chart to explain
+    button->setAutoDefault(false);  // Enter stays the chart command
+    return button;
+}
+
+QWidget* MakeCheckBox(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* box = new QCheckBox(row.Text(), parent);
+    box->setGeometry(rect);
+    return box;
+}
+
+QWidget* MakeTextPanel(const ControlRow&, const QRect& rect, QWidget* parent) {
+    auto* panel = new QPlainTextEdit(parent);
+    panel->setGeometry(rect);
+    panel->setReadOnly(true);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setFocusPolicy(Qt::ClickFocus);
+    panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    panel->document()->setDocumentMargin(0);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    panel->setPalette(palette);
+    return panel;
+}
+
+QWidget* MakeEdit(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(rect);
+    if (row.kind == ControlKind::ReadOnly) {
+        edit->setReadOnly(true);
+        edit->setFrame(false);
+        // A frameless edit still paints its base; these fields lie on the window.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
+    }
+    return edit;
+}
+
+QWidget* MakeDropDown(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);  // the typed text stays exactly as typed
+    for (std::string_view item : DropDownItems(row.id)) combo->addItem(Latin1(item));
+    // The template height is that of the opened list, edit part included.
+    const int closedHeight = combo->sizeHint().height();
+    combo->setGeometry(rect.x(), rect.y(), rect.width(), closedHeight);
+    const int itemHeight = std::max(1, combo->fontMetrics().height());
+    combo->setMaxVisibleItems(std::max(1, (rect.height() - closedHeight) / itemHeight));
+    return combo;
+}
+
+QWidget* MakeGroupBox(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* group = new GroupFrame(row.Text(), parent);
+    group->setGeometry(rect);
+    // A frame drawn around controls made before it: below them, and not in the way of clicks.
+    group->lower();
+    group->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return group;
+}
+
+QWidget* MakePalaceList(const ControlRow&, const QRect& rect, QWidget* parent) {
+    auto* list = new CPalaceList(parent);
+    list->setGeometry(rect);
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setUniformItemSizes(true);
+    list->setSortingEnabled(false);
+    return list;
+}
+
+QWidget* MakeLabel(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* label = new QLabel(row.Text(), parent);
+    label->setGeometry(rect);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// By ControlKind, in its order.
+// clang-format off
+constexpr std::array<ControlMaker, 12> kControlMakers{{
+    MakeButton,      // DefaultButton
+    MakeButton,      // Button
+    MakeButton,      // DisabledButton
+    MakeLabel,       // Label
+    MakeEdit,        // Edit
+    MakeDropDown,    // DropDown
+    MakeGroupBox,    // GroupBox
+    MakeEdit,        // ReadOnly
+    MakePalaceList,  // PalaceList
+    MakeLabel,       // Icon
+    MakeCheckBox,    // CheckBox
+    MakeTextPanel,   // TextPanel
+}};
+static_assert(kControlMakers.size() == static_cast<std::size_t>(ControlKind::TextPanel) + 1);
+
+// The command each button gives.
+struct ButtonCommand {
+    int id;
+    void (CChartDlg::*handler)();
+};
+constexpr std::array<ButtonCommand, 6> kButtonCommands{{
+    {kIdOk,           &CChartDlg::OnOK},
+    {kIdSolve,        &CChartDlg::OnSolve},
+    {kIdConvert,      &CChartDlg::OnConvert},
+    {kIdOneStep,      &CChartDlg::OnOneStep},
+    {kIdNow,          &CChartDlg::OnNow},
+    {kIdBirthOptions, &CChartDlg::OnBirthOptions},
+}};
+// clang-format on
+
+}  // namespace
+
 QWidget* CChartDlg::CreateControl(const ControlRow& row) {
-    const QRect rect = units_.ToPixels(row);
-    switch (row.kind) {
-        case ControlKind::DefaultButton:
-        case ControlKind::Button:
-        case ControlKind::DisabledButton: {
-            auto* button = new QPushButton(row.Text(), this);
-            button->setGeometry(rect);
-            button->setDefault(row.kind == ControlKind::DefaultButton);
-            // "Giai?" waits for a chart to explain.
-            button->setEnabled(row.kind != ControlKind::DisabledButton);
-            if (row.id == kIdSolve) connect(button, &QPushButton::clicked, this, &CChartDlg::OnSolve);
-            if (row.id == kIdOk) connect(button, &QPushButton::clicked, this, &CChartDlg::OnOK);
-            if (row.id == kIdConvert) connect(button, &QPushButton::clicked, this, &CChartDlg::OnConvert);
-            if (row.id == kIdOneStep) connect(button, &QPushButton::clicked, this, &CChartDlg::OnOneStep);
-            if (row.id == kIdNow) connect(button, &QPushButton::clicked, this, &CChartDlg::OnNow);
-            button->setAutoDefault(false);  // Enter stays the chart command
-            return button;
-        }
-        case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(row.Text(), this);
-            box->setGeometry(rect);
-            return box;
-        }
-        case ControlKind::TextPanel: {
-            auto* panel = new QPlainTextEdit(this);
-            panel->setGeometry(rect);
-            panel->setReadOnly(true);
-            panel->setFrameShape(QFrame::NoFrame);
-            panel->setFocusPolicy(Qt::ClickFocus);
-            panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            panel->document()->setDocumentMargin(0);
-            QPalette palette = panel->palette();
-            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-            panel->setPalette(palette);
-            return panel;
-        }
-        case ControlKind::Edit:
-        case ControlKind::ReadOnly: {
-            auto* edit = new QLineEdit(this);
-            edit->setGeometry(rect);
-            if (row.kind == ControlKind::ReadOnly) {
-                edit->setReadOnly(true);
-                edit->setFrame(false);
-                // A frameless edit still paints its base; these fields lie on the window.
-                QPalette palette = edit->palette();
-                palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-                edit->setPalette(palette);
-            }
-            return edit;
-        }
-        case ControlKind::DropDown: {
-            auto* combo = new QComboBox(this);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setCompleter(nullptr);  // the typed text stays exactly as typed
-            for (std::string_view item : DropDownItems(row.id)) combo->addItem(Latin1(item));
-            // The template height is that of the opened list, edit part included.
-            const int closedHeight = combo->sizeHint().height();
-            combo->setGeometry(rect.x(), rect.y(), rect.width(), closedHeight);
-            const int itemHeight = std::max(1, combo->fontMetrics().height());
-            combo->setMaxVisibleItems(std::max(1, (rect.height() - closedHeight) / itemHeight));
-            return combo;
-        }
-        case ControlKind::GroupBox: {
-            auto* group = new GroupFrame(row.Text(), this);
-            group->setGeometry(rect);
-            // A frame drawn around controls made before it: below them, and not in the way of clicks.
-            group->lower();
-            group->setAttribute(Qt::WA_TransparentForMouseEvents);
-            return group;
-        }
-        case ControlKind::PalaceList: {
-            auto* list = new CPalaceList(this);
-            list->setGeometry(rect);
-            list->setSelectionMode(QAbstractItemView::MultiSelection);
-            list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            list->setTextElideMode(Qt::ElideNone);
-            list->setUniformItemSizes(true);
-            list->setSortingEnabled(false);
-            return list;
-        }
-        case ControlKind::Label:
-        case ControlKind::Icon:
-        default: {
-            auto* label = new QLabel(row.Text(), this);
-            label->setGeometry(rect);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            return label;
+    QWidget* control = kControlMakers[static_cast<std::size_t>(row.kind)](row, units_.ToPixels(row), this);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        for (const ButtonCommand& command : kButtonCommands) {
+            if (command.id == row.id) connect(button, &QPushButton::clicked, this, command.handler);
         }
     }
-}
-
-void CChartDlg::CreateBirthOptions() {
-    birthOptionsMenu_ = new QMenu(QStringLiteral("&Birth moment options"), this);
-    for (std::size_t i = 0; i < kBirthOptionMenus.size(); ++i) {
-        const OptionMenu& option = kBirthOptionMenus[i];
-        QMenu* menu = birthOptionsMenu_->addMenu(Latin1(option.title));
-        auto* group = new QActionGroup(this);
-        group->setExclusive(true);
-        for (const OptionItem& item : option.items) {
-            if (item.word.empty()) continue;
-            QAction* action = menu->addAction(Latin1(item.text));
-            action->setCheckable(true);
-            action->setData(Latin1(item.word));
-            action->setChecked(item.word == option.items[0].word);
-            group->addAction(action);
-        }
-        birthOptions_[i] = group;
-    }
-    auto* button = ControlAs<QPushButton>(kIdBirthOptions);
-    connect(button, &QPushButton::clicked, this,
-            [this, button] { birthOptionsMenu_->exec(button->mapToGlobal(QPoint(0, button->height()))); });
-}
-
-void CChartDlg::ConnectBirthFields() {
-    placeNames_ = new QStringListModel(this);
-    placeCompleter_ = new QCompleter(placeNames_, this);
-    placeCompleter_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    placeCompleter_->setCaseSensitivity(Qt::CaseInsensitive);
-    auto* place = ControlAs<QLineEdit>(kIdPlace);
-    place->setCompleter(placeCompleter_);
-    connect(place, &QLineEdit::textEdited, this, &CChartDlg::UpdatePlaceCompletion);
-    // Coordinates and zone that came with a person belong to the place as it was.
-    connect(place, &QLineEdit::textEdited, this, [this] { placeExact_ = {}; });
-    // A typed offset is the user's until cleared; any other change of the moment lets the
-    // database fill it again.
-    connect(ControlAs<QLineEdit>(kIdUtcOffset), &QLineEdit::textEdited, this,
-            [this](const QString& text) { offsetTyped_ = !text.trimmed().isEmpty(); });
-    for (int id : {kIdPlace, kIdBirthTime, kIdSolarDay, kIdSolarMonth, kIdSolarYear}) {
-        connect(ControlAs<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
-            if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
-        });
-    }
-}
-
-void CChartDlg::UpdatePlaceCompletion(const QString& typed) {
-    QStringList names;
-    for (const PlaceName& name : CompletePlaces(typed.toStdString(), 12))
-        names.append(QString::fromUtf8(name.text.data(), static_cast<qsizetype>(name.text.size())));
-    placeNames_->setStringList(names);
-    if (!names.isEmpty()) placeCompleter_->complete();
+    return control;
 }
 
 void CChartDlg::CreateMenu() {
@@ -708,101 +659,6 @@ void CChartDlg::Chart() {
     ShowAll();
 }
 
-BirthTexts CChartDlg::BirthFieldTexts(bool defaultsAsNoWord) const {
-    BirthTexts texts;
-    texts.time = ControlAs<QLineEdit>(kIdBirthTime)->text().trimmed().toStdString();
-    texts.place = ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString();
-    if (offsetTyped_) texts.utcOffset = ControlAs<QLineEdit>(kIdUtcOffset)->text().trimmed().toStdString();
-    texts.longitude = placeExact_.longitude;
-    texts.latitude = placeExact_.latitude;
-    texts.zone = placeExact_.zone;
-    std::string* words[] = {&texts.hourBasis, &texts.lateTi, &texts.calendar, &texts.leap};
-    for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
-        const QAction* checked = birthOptions_[i]->checkedAction();
-        if (checked == nullptr || (defaultsAsNoWord && checked == birthOptions_[i]->actions().front())) continue;
-        *words[i] = checked->data().toString().toStdString();
-    }
-    return texts;
-}
-
-void CChartDlg::OnOneStep() {
-    // Read into copies: a refused field leaves every member as it was.
-    ChartInput typed = input_;
-    ChartSheet shown = sheet_;
-    if (const std::optional<ReadFailure> failure = ReadControls(controls_, typed, shown, display_)) {
-        Report(*failure);
-        return;
-    }
-    if (const std::optional<ReadFailure> year = ViewingYearProblem()) {
-        Report(*year);
-        return;
-    }
-    BirthTexts texts = BirthFieldTexts();
-    texts.date = DateText(typed);
-    std::variant<BirthResult, ReadFailure> outcome =
-        birthStep_.Resolve(texts, [this](std::string_view text) { return WindowText(text); });
-    if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
-        Report(*failure);
-        return;
-    }
-    BirthResult& birth = std::get<BirthResult>(outcome);
-    birth.FillChartInput(typed);
-    if (const std::optional<ReadFailure> refused = RefusedInput(typed)) {  // the sex, the one field left
-        Report(*refused);
-        return;
-    }
-    input_ = typed;
-    birthInput_ = typed;
-    if (!offsetTyped_)
-        ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(UtcOffsetText(birth.clockOffsetMinutes)));
-    birth_ = std::move(birth);
-    birthTexts_ = texts;
-    Chart();
-}
-
-void CChartDlg::OnNow() {
-    const std::optional<ClockReading> now = PlaceClockNow();
-    if (!now) return;
-    const LocalTime& t = now->local;
-    ControlAs<QLineEdit>(kIdSolarDay)->setText(QString::number(t.day));
-    ControlAs<QLineEdit>(kIdSolarMonth)->setText(QString::number(t.month));
-    ControlAs<QLineEdit>(kIdSolarYear)->setText(QString::number(t.year));
-    ControlAs<QLineEdit>(kIdBirthTime)->setText(QString::asprintf("%02d:%02d", t.hour, t.minute));
-    if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
-    OnOneStep();
-}
-
-std::optional<ClockReading> CChartDlg::PlaceClockNow() {
-    // The user's offset first, then the zone that came with a person's place, then the place's row.
-    int typedOffset = 0;
-    if (offsetTyped_ && ParseUtcOffset(ControlAs<QLineEdit>(kIdUtcOffset)->text().trimmed().toStdString(), typedOffset))
-        return present_.AtOffset(typedOffset);
-    std::string zone = offsetTyped_ ? std::string() : placeExact_.zone;
-    if (zone.empty() && !offsetTyped_) {
-        if (const Place* place = FindPlace(ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString()))
-            zone = std::string(place->zone);
-    }
-    if (!zone.empty()) {
-        Outcome<ClockReading> reading = present_.InZone(zone);
-        if (reading) return *reading;
-        Report(ReadFailure{kIdPlace, Sentence(WindowText(reading.refusal().reason))});
-        return std::nullopt;
-    }
-    // No clock to read: the one-step command's own refusal of the place or the offset, on
-    // today's UTC date, the fields left as they are.
-    const LocalTime utc = present_.AtOffset(0).local;
-    BirthTexts texts = BirthFieldTexts();
-    texts.date = LocalTimeText(utc).substr(0, 10);
-    texts.time = LocalTimeText(utc).substr(11);
-    std::variant<BirthResult, ReadFailure> outcome =
-        birthStep_.Resolve(texts, [this](std::string_view text) { return WindowText(text); });
-    if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
-        Report(*failure);
-        return std::nullopt;
-    }
-    return present_.AtOffset(std::get<BirthResult>(outcome).clockOffsetMinutes);
-}
-
 void CChartDlg::ShowCentre() {
     auto* panel = ControlAs<QPlainTextEdit>(kIdCentreText);
     QStringList lines;
@@ -892,48 +748,6 @@ void CChartDlg::OnVietnameseLetters(bool on) {
     ShowLayers();
     ShowCentre();
     if (peoplePanel_ != nullptr) peoplePanel_->ApplyLanguage();
-}
-
-bool CChartDlg::SavePng(const QString& file, QString* error) const {
-    return WriteChartPng(file, chartedInput_, sheet_, display_, error, layersShown_ ? &extras_ : nullptr);
-}
-bool CChartDlg::SavePdf(const QString& file, QString* error) const {
-    return WriteChartPdf(file, chartedInput_, sheet_, display_, error, layersShown_ ? &extras_ : nullptr);
-}
-bool CChartDlg::Print(QPrinter& printer) const {
-    return PrintChart(printer, chartedInput_, sheet_, display_, layersShown_ ? &extras_ : nullptr);
-}
-
-void CChartDlg::OnSavePng() {
-    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PNG"),
-                                                      DefaultPicturePath(chartedInput_, QStringLiteral("png")),
-                                                      WindowText("PNG pictures (*.png)"));
-    QString error;
-    if (!file.isEmpty() && !SavePng(file, &error)) MessageBox(WindowText("Could not write %1").arg(file) + "\n" + error);
-}
-
-void CChartDlg::OnSavePdf() {
-    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PDF"),
-                                                      DefaultPicturePath(chartedInput_, QStringLiteral("pdf")),
-                                                      WindowText("PDF documents (*.pdf)"));
-    QString error;
-    if (!file.isEmpty() && !SavePdf(file, &error)) MessageBox(WindowText("Could not write %1").arg(file) + "\n" + error);
-}
-
-void CChartDlg::OnPrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (!Print(printer)) MessageBox(QStringLiteral("Could not print the chart"));
-}
-
-void CChartDlg::OnPrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Print(*p); });
-    preview.exec();
 }
 
 }  // namespace orvan

@@ -120,6 +120,7 @@ public Q_SLOTS:
     void OnConvert();            // "DL --> AL"
     void OnOneStep();            // "DL --> So^'": solar date, time and place to the chart
     void OnNow();                // the moment now, at the place typed, charted
+    void OnBirthOptions();       // "Tu`y cho.n...": the menu of the birth moment's options
     void OnSysCommand(int id);   // window-menu commands: the About box
     void OnVietnameseLetters(bool on);  // shows the sheet in Vietnamese letters or in VIQR
     void OnSavePng();

@@ -106,9 +106,9 @@ TEST_F(LettersView, MarksOverCapitalsAreWhole) {
                     const QFontMetrics metrics(list->font());
                     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
                     const int left = rect.left() + margin + metrics.horizontalAdvance(line->text().left(at));
-                    const QRect word(left, rect.top(), metrics.horizontalAdvance(shown), rect.height());
+                    const QRect area(left, rect.top(), metrics.horizontalAdvance(shown), rect.height());
                     const QColor paper = list->palette().color(QPalette::Base);
-                    EXPECT_EQ(InkRows(image, word, paper), FreeInkRows(list->font(), shown)) << "cut in list " << id;
+                    EXPECT_EQ(InkRows(image, area, paper), FreeInkRows(list->font(), shown)) << "cut in list " << id;
                 }
             }
             EXPECT_TRUE(found);
