@@ -119,8 +119,8 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     LayerRequest layers;
     if (const std::optional<std::string> problem = ReadLayerRequest(parsed, layers))
         return UsageError(kCommand, *problem, io);
-    // The layer view spells as a Vietnamese reader writes; the classic view stays as it was.
-    const TextConverter convert = !unicode ? nullptr : layers.on ? &reading::ToVietnamese : &ViqrToUnicode;
+    // Vietnamese letters are spelt as a reader writes them, in every view.
+    const TextConverter convert = unicode ? &reading::ToVietnamese : nullptr;
 
     ChartInput input;
     input.hour = kHourItems[0];

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "chart/viqr_unicode.h"
+#include "reading/window_texts.h"
 
 namespace orvan::reading {
 namespace {
@@ -276,8 +277,20 @@ const SpellingRow* FindSpelling(std::string_view viqr) {
 }
 
 std::string ToVietnamese(std::string_view viqr) {
-    if (const SpellingRow* row = FindSpelling(viqr)) return std::string(row->vietnamese);
-    return ViqrToUnicode(viqr);
+    const std::size_t first = viqr.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string(viqr);
+    const std::size_t last = viqr.find_last_not_of(' ');
+    const SpellingRow* row = FindSpelling(viqr.substr(first, last + 1 - first));
+    if (row == nullptr) return ViqrToUnicode(viqr);
+    std::string shown(first, ' ');
+    shown += row->vietnamese;
+    shown.append(viqr.size() - 1 - last, ' ');
+    return shown;
+}
+
+std::string DisplayText(std::string_view shown) {
+    const std::string_view window = WindowTextInVietnamese(shown);
+    return window != shown ? std::string(window) : ToVietnamese(shown);
 }
 
 }  // namespace orvan::reading

@@ -16,8 +16,13 @@ struct SpellingRow {
 std::span<const SpellingRow> SpellingRows();
 const SpellingRow* FindSpelling(std::string_view viqr);  // nullptr outside the table
 
-// A whole text (one palace line's text without its spaces, a centre text): its table row
-// when it has one, else ViqrToUnicode.
+// A whole text (a palace line with or without its padding, a centre text): its table row
+// when it has one, else ViqrToUnicode. Leading and trailing spaces are set aside for the
+// lookup and put back, so a star reads the same in every palace and every view.
 std::string ToVietnamese(std::string_view viqr);
+
+// A text a view shows beside the chart (a caption, an input word such as the sex or the
+// hour item): the window's row when it has one, else ToVietnamese.
+std::string DisplayText(std::string_view shown);
 
 }  // namespace orvan::reading

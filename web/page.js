@@ -14,7 +14,7 @@
   // The birth data of a new window; the members keep what was read last.
   const kInitial = {
     name: '', sex: 'Nam', lunarDay: '1', lunarMonth: '1', yearStem: 'Giap', yearBranch: 'Ti',
-    hour: '11:00 - 12:59 (Ti)', solarDay: 1, solarMonth: 1, solarYear: 0,
+    hour: '11:00 - 12:59 (Ti)', solarDay: 1, solarMonth: 1, solarYear: new Date().getFullYear(),
   };
   // The keys of a batch line the lunar form fills, in the command's order.
   const kLineKeys = ['name', 'sex', 'lunarDay', 'lunarMonth', 'yearStem', 'yearBranch', 'hour'];
@@ -49,9 +49,12 @@
     ['hour',       null],
     ['solarYear',  { low: 0, high: 2985 }],
   ];
-  const tooLong = (n) => `Please enter no more than ${n} characters.`;
-  const notAnInteger = 'Please enter an integer.';
-  const outOfRange = (low, high) => `Please enter an integer between ${low} and ${high}.`;
+  // The window's messages, in its Vietnamese words.
+  const windowMessage = (text, ...values) =>
+    values.reduce((shown, value, i) => shown.replace(`%${i + 1}`, String(value)), viqr(text));
+  const tooLong = (n) => windowMessage('Please enter no more than %1 characters.', n);
+  const notAnInteger = () => windowMessage('Please enter an integer.');
+  const outOfRange = (low, high) => windowMessage('Please enter an integer between %1 and %2.', low, high);
 
   const $ = (id) => document.getElementById(id);
   const members = { ...kInitial };
@@ -76,7 +79,7 @@
       const text = $(member).value;
       if (check && 'low' in check) {
         const value = parseInteger(text);
-        if (value === null) return { control: member, message: notAnInteger };
+        if (value === null) return { control: member, message: notAnInteger() };
         members[member] = value;
         if (value < check.low || value > check.high)
           return { control: member, message: outOfRange(check.low, check.high) };
@@ -198,32 +201,127 @@
     return Object.keys(line).length ? line : null;
   }
 
+  // The SVG painter's measures (draw/chart_svg.cpp): a palace column is 6 units of a 10
+  // unit monospace font, the centre's text 14 units on rows 22 apart.
+  const kSvg = { advance: 6, pad: 6, centreAdvance: 8.4, centreRow: 22 };
+  // A phone's cell: leading spaces halved as the terminal grid halves them, so a palace
+  // fits 39 columns and its text is read at 12 px and more on a 360 px screen; the centre
+  // as wide as its captioned rows, its longer lines wrapped.
+  const kPhoneColumns = 39;
+  const kPhoneCentreWidth = 320;
+  const columnsOf = (text) => [...text.replace(/\s+$/, '')].length;
+  const numberOf = (el, attr) => Number(el.getAttribute(attr));
+
+  // Every palace's lines moved to their halved columns; the width they then need.
+  function compactPalace(cell) {
+    const left = numberOf(cell.querySelector('rect'), 'x');
+    let columns = 0;
+    let shift = 0;
+    let end = 0;
+    for (const t of cell.querySelectorAll('text')) {
+      const x = numberOf(t, 'x');
+      const kind = t.getAttribute('class');
+      if (kind === null) {
+        const lead = Math.round((x - left - kSvg.pad) / kSvg.advance);
+        shift = (Math.floor(lead / 2) - lead) * kSvg.advance;
+        end = Math.floor(lead / 2) + columnsOf(t.textContent);
+      } else if (kind === 'level') {
+        end = Math.round((x + shift - left - kSvg.pad) / kSvg.advance) + columnsOf(t.textContent);
+      } else {
+        if (kind !== 'limit') end = columnsOf(t.textContent);
+        shift = 0;
+      }
+      if (kind === null || kind === 'level') t.setAttribute('x', String(x + shift));
+      columns = Math.max(columns, end);
+    }
+    const footer = [...cell.querySelectorAll('text.branch, text.heading, text.limit')];
+    return Math.max(columns, footer.reduce((n, t) => n + columnsOf(t.textContent) + 1, 0));
+  }
+
+  // Splits `text` into lines of at most `most` columns: between pillars (" / ") and
+  // between facts (two spaces) first, between words where one part is still too long.
+  function wrapWords(text, most) {
+    // `pieces` alternate text and the separator before the next text.
+    const pack = (pieces) => {
+      const lines = [pieces[0]];
+      for (let i = 1; i + 1 < pieces.length; i += 2) {
+        const joined = lines[lines.length - 1] + pieces[i] + pieces[i + 1];
+        if (columnsOf(joined) <= most) lines[lines.length - 1] = joined; else lines.push(pieces[i + 1]);
+      }
+      return lines;
+    };
+    return pack(text.split(/((?<= \/) |  )/))
+      .flatMap((part) => (columnsOf(part) <= most ? [part] : pack(part.split(/( )/))));
+  }
+
+  // The centre's rows wrapped to `width`, the rows under a wrapped one moved down.
+  function wrapCentre(cell, width) {
+    const rect = cell.querySelector('rect');
+    const right = numberOf(rect, 'x') + width - 2 * kSvg.pad;
+    let shift = 0;
+    let rowY = null;
+    let rowExtra = 0;
+    for (const t of [...cell.querySelectorAll('text')]) {
+      const y = numberOf(t, 'y');
+      if (y !== rowY) { shift += rowExtra * kSvg.centreRow; rowExtra = 0; rowY = y; }
+      t.setAttribute('y', String(y + shift));
+      const x = numberOf(t, 'x');
+      const most = Math.max(8, Math.floor((right - x) / kSvg.centreAdvance));
+      if (columnsOf(t.textContent) <= most) continue;
+      const indent = 2;
+      const [first, ...rest] = wrapWords(t.textContent, most - indent);
+      t.textContent = first;
+      rest.forEach((line, i) => {
+        const next = t.cloneNode(false);
+        next.textContent = line;
+        next.setAttribute('x', String(x + indent * kSvg.centreAdvance));
+        next.setAttribute('y', String(y + shift + (i + 1) * kSvg.centreRow));
+        t.after(next);
+      });
+      rowExtra = Math.max(rowExtra, rest.length);
+    }
+    shift += rowExtra * kSvg.centreRow;
+    return Math.max(...[...cell.querySelectorAll('text')].map((t) => numberOf(t, 'y')));
+  }
+
   // Each palace (and the centre) as a picture of its own, cut from the whole one by the
-  // frame of its cell.
+  // frame of its cell and laid out for a phone.
   function stackOf(svgText) {
     const doc = new DOMParser().parseFromString(svgText, 'image/svg+xml');
     const root = doc.documentElement;
     const style = root.querySelector('style');
-    const groups = [root.querySelector('g.centre')];
-    for (const branch of ['Ty', 'Ngo', 'Mui', 'Than', 'Dau', 'Tuat', 'Hoi', 'Ti', 'Suu', 'Dan', 'Mao', 'Thin'])
-      groups.push(root.querySelector(`g.palace[data-branch="${branch}"]`));
-    const stack = document.createDocumentFragment();
-    for (const g of groups) {
-      if (!g) continue;
-      const cell = document.importNode(g, true);
+    const palaces = [];
+    for (const branch of ['Ty', 'Ngo', 'Mui', 'Than', 'Dau', 'Tuat', 'Hoi', 'Ti', 'Suu', 'Dan', 'Mao', 'Thin']) {
+      const g = root.querySelector(`g.palace[data-branch="${branch}"]`);
+      if (g) palaces.push(document.importNode(g, true));
+    }
+    const columns = Math.max(kPhoneColumns, ...palaces.map(compactPalace));
+    const palaceWidth = 2 * kSvg.pad + columns * kSvg.advance;
+    const cells = [];
+    const centre = root.querySelector('g.centre');
+    if (centre) {
+      const cell = document.importNode(centre, true);
       const rect = cell.querySelector('rect');
-      const [x, y, w] = ['x', 'y', 'width'].map((a) => Number(rect.getAttribute(a)));
-      let h = Number(rect.getAttribute('height'));
-      if (cell.classList.contains('centre')) {
-        // The centre spans four cells but fills the top left one: its frame shrinks to it.
-        const bottom = Math.max(...[...cell.querySelectorAll('text')].map((t) => Number(t.getAttribute('y'))));
-        h = Math.min(h, bottom - y + 24);
-        rect.setAttribute('width', String(w / 2));
-        rect.setAttribute('height', String(h));
-      }
-      const width = Number(rect.getAttribute('width'));
+      const y = numberOf(rect, 'y');
+      const bottom = wrapCentre(cell, kPhoneCentreWidth);
+      rect.setAttribute('width', String(kPhoneCentreWidth));
+      rect.setAttribute('height', String(bottom - y + 24));
+      cells.push(cell);
+    }
+    for (const cell of palaces) {
+      const rect = cell.querySelector('rect');
+      const x = numberOf(rect, 'x');
+      rect.setAttribute('width', String(palaceWidth));
+      const limit = cell.querySelector('text.limit');
+      if (limit) limit.setAttribute('x', String(x + palaceWidth - kSvg.pad));
+      cells.push(cell);
+    }
+    const stack = document.createDocumentFragment();
+    for (const cell of cells) {
+      const rect = cell.querySelector('rect');
+      const [x, y, w, h] = ['x', 'y', 'width', 'height'].map((a) => numberOf(rect, a));
       const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
-      svg.setAttribute('viewBox', `${x - 1} ${y - 1} ${width + 2} ${h + 2}`);
+      svg.setAttribute('viewBox', `${x - 1} ${y - 1} ${w + 2} ${h + 2}`);
       svg.setAttribute('xml:space', 'preserve');
       svg.appendChild(document.importNode(style, true));
       svg.appendChild(cell);
@@ -232,10 +330,49 @@
     return stack;
   }
 
+  // The layers' facts in words, from the picture's own texts: the centre's lines, each
+  // palace's branch, stem, first line and rated stars, the viewing year's lines.
+  function layerFactsOf(svgText) {
+    const root = new DOMParser().parseFromString(svgText, 'image/svg+xml').documentElement;
+    const out = [];
+    const steps = [...document.querySelectorAll('#birth-steps li')].map((li) => li.textContent);
+    if (!$('birth-explain').hidden && steps.length) out.push(viqr('Birth moment'), ...steps.map((t) => '  ' + t), '');
+    const centre = root.querySelector('g.centre');
+    const caption = centre && centre.querySelector('text.caption');
+    if (caption) {
+      for (const t of centre.querySelectorAll('text:not([class])'))
+        if (t.getAttribute('x') === caption.getAttribute('x')) out.push(t.textContent);
+    }
+    out.push('', viqr('Palaces'));
+    const year = [];
+    for (const g of root.querySelectorAll('g.palace')) {
+      const text = (sel) => { const t = g.querySelector(sel); return t ? t.textContent.trim() : ''; };
+      const branch = [text('text.branch'), text('text.heading')].filter((t) => t).join(' ');
+      const lines = [...g.querySelectorAll('text')];
+      const first = lines.find((t) => !t.hasAttribute('class'));
+      const rated = lines.filter((t) => t.getAttribute('class') === 'level')
+        .map((t) => t.previousElementSibling.textContent.trim() + t.textContent);
+      out.push(`  ${branch}${first ? ': ' + first.textContent.trim() : ''}${rated.length ? ' - ' + rated.join(', ') : ''}`);
+      for (const t of g.querySelectorAll('text.flowing, text.mark')) year.push(`  ${t.textContent}: ${text('text.branch')}`);
+    }
+    out.push('', viqr('Viewing year'), ...year);
+    return out.join('\n');
+  }
+
+  function showLayerFacts() {
+    $('layer-facts-text').textContent = layerFactsOf(lastSvg);
+  }
+
+  // After the first chart a new one is brought into view, whole on a desktop screen.
+  let started = false;
   function showPicture(svgText) {
     lastSvg = svgText;
     $('chart').innerHTML = svgText.replace(/^<\?xml[^>]*>\s*/, '');
     $('chart-stack').replaceChildren(stackOf(svgText));
+    $('explain').disabled = false;
+    // Once the cast has also explained its birth moment, which the facts begin with.
+    if (!$('layer-facts').hidden) queueMicrotask(showLayerFacts);
+    if (started) $('chart-area').scrollIntoView({ block: 'start' });
   }
 
   // Casts one batch line and shows the outcome: a chart, the rejection message, or the
@@ -500,11 +637,29 @@
 
   // --- Start ---------------------------------------------------------------------------
 
+  // The birth options' words and the window's menu items that say them.
+  const kOptionCaptions = {
+    hourBasis: { standard: '&Standard time of the place', clock: '&Clock time as recorded', solar: 'True &solar time' },
+    lateTi: { 'next-day': 'Belongs to the &next day', 'same-day': 'Stays on the &same day' },
+    calendar: { printed: 'As the almanacs &printed it', vn: 'UTC+&7 always', cn: 'UTC+&8 always' },
+    leap: { same: 'Counts as the month it &repeats', split: 'Days 16 on count as the &next month' },
+  };
+  function optionCaption(key, word) {
+    const item = (kOptionCaptions[key] || {})[word];
+    return item ? viqr(item).replace('&', '') : word;
+  }
+
+  // A list item keeps its text, the one a field holds; its label shows it in letters.
   function fillLists() {
     for (const [key, items] of Object.entries(lists)) {
       const datalist = $(`list-${key}`);
       if (!datalist) continue;
-      datalist.replaceChildren(...items.map((i) => Object.assign(document.createElement('option'), { value: i })));
+      datalist.replaceChildren(...items.map((i) => {
+        const option = Object.assign(document.createElement('option'), { value: i });
+        const shown = viqr(i);
+        if (shown !== i) option.label = shown;
+        return option;
+      }));
     }
   }
 
@@ -527,8 +682,10 @@
     };
     lists = JSON.parse(m.cwrap('orvan_lists', 'string', [])());
     fillLists();
+    // Each choice in the window's words; the value sent stays the command's word.
     for (const key of ['hourBasis', 'lateTi', 'calendar', 'leap']) {
-      $(key).replaceChildren(...['', ...lists[key]].map((w) => Object.assign(document.createElement('option'), { value: w, textContent: w || '—' })));
+      $(key).replaceChildren(...['', ...lists[key]].map((w) => Object.assign(document.createElement('option'),
+        { value: w, textContent: w ? optionCaption(key, w) : '—' })));
     }
     $('viewingYear').value = String(new Date().getFullYear());
     showViqrTexts();
@@ -557,7 +714,15 @@
       const line = lineOfFragment(location.hash);
       if (line) castIntoForm(line);
     });
+    $('explain').addEventListener('click', () => {
+      const panel = $('layer-facts');
+      panel.hidden = !panel.hidden;
+      if (panel.hidden) return;
+      showLayerFacts();
+      panel.scrollIntoView({ block: 'nearest' });
+    });
     castIntoForm(lineOfFragment(location.hash) || lineOf(kInitial));
+    started = true;
     showPeople().catch((e) => { $('people-status').textContent = String(e); });
   });
 

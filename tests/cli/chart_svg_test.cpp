@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "chart/viqr_unicode.h"
+#include "reading/spelling.h"
 
 namespace orvan::cli {
 namespace {
@@ -242,6 +243,7 @@ struct PalaceView {
     const Node* rect = nullptr;
     std::vector<const Node*> lines;  // text elements without a class, top to bottom
     std::string smallLimit;
+    std::string branch;  // the footer's branch as shown
 };
 
 std::map<std::string, PalaceView> Palaces(const Node& root) {
@@ -253,6 +255,7 @@ std::map<std::string, PalaceView> Palaces(const Node& root) {
             if (child.name == "rect") view.rect = &child;
             if (child.name == "text" && child.Attr("class").empty()) view.lines.push_back(&child);
             if (child.name == "text" && child.Attr("class") == "limit") view.smallLimit = child.text;
+            if (child.name == "text" && child.Attr("class") == "branch") view.branch = child.text;
         }
     }
     return out;
@@ -343,17 +346,18 @@ TEST(ChartSvg, UnicodeShowsVietnameseLetters) {
         ASSERT_EQ(view.lines.size(), kInitialPalaces[i].size());
         for (std::size_t k = 0; k < view.lines.size(); ++k) {
             const PalaceLine& line = kInitialPalaces[i][k];
-            EXPECT_EQ(view.lines[k]->text, ViqrToUnicode(line.text) + std::string(line.trail, ' '));
+            EXPECT_EQ(view.lines[k]->text, reading::ToVietnamese(line.text) + std::string(line.trail, ' '));
         }
     }
-    // A few written out, doubled inner space and trailing space included.
-    EXPECT_EQ(palaces.at("Dan").lines[4]->text, "Lôc Tồn");
-    EXPECT_EQ(palaces.at("Thin").lines[7]->text, "Văn  Khúc");
+    // A few written out: the reviewed forms, trailing space kept, and the branch in letters.
+    EXPECT_EQ(palaces.at("Dan").lines[4]->text, "Lộc Tồn");
+    EXPECT_EQ(palaces.at("Thin").lines[7]->text, "Văn Khúc");
     EXPECT_EQ(palaces.at("Ty").lines[13]->text, "Hóa Quyền ");
     EXPECT_EQ(palaces.at("Hoi").lines[4]->text, "Đại Hao");
     const std::vector<std::string> centre = CentreTexts(root);
-    for (std::string_view text : {"Nguyễn Văn A", "Kim Mệnh", "HỎA LỤC CỤC", "Ngày:", "Năm:", "Giờ:",
-                                  "Âm Lich"}) {
+    EXPECT_EQ(palaces.at("Ty").branch, "Tỵ");
+    for (std::string_view text : {"Nguyễn Văn A", "Kim Mệnh", "HỎA LỤC CỤC", "Họ tên:", "Giới tính:", "Ngày:",
+                                  "Năm:", "Giờ:", "Âm lịch", "Tuổi:", "Mệnh:", "Cục:", "Giáp Tý", "Dương Nam"}) {
         EXPECT_TRUE(Contains(centre, text)) << text;
     }
 }

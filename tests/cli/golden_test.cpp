@@ -58,6 +58,10 @@ TEST(Golden, InitialChart) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty()) << r.err;
     ExpectGolden("initial_chart.txt", r.out);
+    // The same in Vietnamese letters: the reviewed spelling, captions and branches included.
+    const auto unicode = RunCommand(RunChart, {"--unicode"});
+    EXPECT_EQ(unicode.status, 0);
+    ExpectGolden("initial_chart_unicode.txt", unicode.out);
 }
 
 // A fresh sheet per line and one carried sheet: the same input, each with its output.

@@ -136,7 +136,7 @@ test('opens from file:// and from 127.0.0.1 with the initial chart, nothing fetc
     assert.equal(await page.evaluate(() => window.orvan.lastChart), initial);
     // The window's texts in its Vietnamese view (reading/window_texts.cpp).
     assert.equal(await page.$eval('#cast', (b) => b.textContent), 'Lấy số');
-    assert.equal(await page.$eval('#explain', (b) => b.disabled), true);
+    assert.equal(await page.$eval('#explain', (b) => b.disabled), false);  // the initial chart is cast
     assert.deepEqual(page.errors, []);
     assert.ok(page.requests.length >= 4, 'the page, its style and its two scripts');
     const ms = await page.evaluate(() => window.orvan.firstChartMs);
@@ -193,14 +193,14 @@ test('cast() returns what orvan-cli batch writes, line for line, and shows the c
 test('the form refuses each bad field with the window message and focuses it', async () => {
   const cases = [
     // field       text     message
-    ['yearBranch', 'Thang', 'Please enter no more than 4 characters.'],
-    ['lunarDay',   '123',   'Please enter no more than 2 characters.'],
-    ['lunarMonth', '1 2',   'Please enter no more than 2 characters.'],
-    ['solarDay',   'x',     'Please enter an integer.'],
-    ['solarDay',   '32',    'Please enter an integer between 1 and 31.'],
-    ['solarMonth', '0',     'Please enter an integer between 1 and 12.'],
-    ['solarYear',  '3000',  'Please enter an integer between 0 and 2985.'],
-    ['solarYear',  '12.5',  'Please enter an integer.'],
+    ['yearBranch', 'Thang', 'Xin nhập không quá 4 ký tự.'],
+    ['lunarDay',   '123',   'Xin nhập không quá 2 ký tự.'],
+    ['lunarMonth', '1 2',   'Xin nhập không quá 2 ký tự.'],
+    ['solarDay',   'x',     'Xin nhập một số nguyên.'],
+    ['solarDay',   '32',    'Xin nhập một số nguyên từ 1 đến 31.'],
+    ['solarMonth', '0',     'Xin nhập một số nguyên từ 1 đến 12.'],
+    ['solarYear',  '3000',  'Xin nhập một số nguyên từ 0 đến 2985.'],
+    ['solarYear',  '12.5',  'Xin nhập một số nguyên.'],
   ];
   const page = await open(fileUrl);
   for (const [field, text, message] of cases) {
@@ -347,7 +347,7 @@ test('the form reads and shows its fields as the window does', async () => {
   // A failed check and a rejection: both messages, one after the other.
   await setField(page, 'lunarDay', '123');
   await page.click('#cast');
-  assert.equal(await messageShown(page), 'Please enter no more than 2 characters.');
+  assert.equal(await messageShown(page), 'Xin nhập không quá 2 ký tự.');
   await pressOk(page);
   assert.equal(await messageShown(page), 'Can Chi không hợp');
   await pressOk(page);
@@ -425,6 +425,42 @@ test('a phone shows every palace with no sideways scroll; screenshots', async ()
   assert.equal(layout.cells.length, 13);
   for (const right of layout.cells) assert.ok(right <= layout.width);
   assert.equal(layout.square, 'none');
+  // Every text of the chart at 12 px or more, and no line of a cell cut at its frame.
+  const cells = await page.evaluate(() => [...document.querySelectorAll('#chart-stack svg')].map((svg) => {
+    const view = svg.viewBox.baseVal;
+    const scale = svg.getBoundingClientRect().width / view.width;
+    return [...svg.querySelectorAll('text')].filter((t) => t.textContent.trim() !== '').map((t) => {
+      const anchorEnd = getComputedStyle(t).textAnchor === 'end';
+      const x = t.x.baseVal[0].value;
+      const length = t.getComputedTextLength();
+      return {
+        text: t.textContent,
+        px: parseFloat(getComputedStyle(t).fontSize) * scale,
+        left: anchorEnd ? x - length : x,
+        right: anchorEnd ? x : x + length,
+        frame: [view.x, view.x + view.width],
+      };
+    });
+  }));
+  for (const text of cells.flat()) {
+    assert.ok(text.px >= 12, `${text.text}: ${text.px.toFixed(1)} px`);
+    assert.ok(text.left >= text.frame[0] && text.right <= text.frame[1], `${text.text} is cut`);
+  }
+  const pillars = cells[0].filter((t) => t.text.includes(' / '));
+  assert.ok(pillars.length >= 2, 'the pillars line wraps');
+  const small = await page.evaluate(() => [...document.querySelectorAll('body *')]
+    .filter((el) => [...el.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim() !== '') &&
+      el.getClientRects().length > 0 && !el.closest('svg'))
+    .map((el) => [el.tagName, el.textContent.slice(0, 20), parseFloat(getComputedStyle(el).fontSize)])
+    .filter(([, , px]) => px < 12));
+  assert.deepEqual(small, []);
+  // The birth options, in their Vietnamese words, fit the screen too.
+  const options = await page.evaluate(() => {
+    document.getElementById('birth-more').open = true;
+    return { scroll: document.documentElement.scrollWidth, width: window.innerWidth };
+  });
+  assert.ok(options.scroll <= options.width, `options ${options.scroll} px wide at ${options.width}`);
+  await page.evaluate(() => { document.getElementById('birth-more').open = false; });
   await page.screenshot({ path: path.join(shots, 'web-phone.png') });
   await page.screenshot({ path: path.join(shots, 'web-phone-full.png'), fullPage: true });
   await page.$eval('#chart-stack', (el) => el.scrollIntoView());
@@ -432,6 +468,60 @@ test('a phone shows every palace with no sideways scroll; screenshots', async ()
   await page.setViewport(desktop);
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
   await page.screenshot({ path: path.join(shots, 'web-desktop.png'), fullPage: true });
+  await page.closeAll();
+});
+
+test('the page speaks Vietnamese; choices show their words and send the command\'s', async () => {
+  const page = await open(fileUrl);
+  const shown = await page.evaluate(() => ({
+    legends: [...document.querySelectorAll('legend')].map((l) => l.textContent),
+    hourBasis: [...document.getElementById('hourBasis').options].map((o) => [o.value, o.textContent]),
+    lateTi: [...document.getElementById('lateTi').options].map((o) => [o.value, o.textContent]),
+    sex: [...document.querySelectorAll('#list-sex option')].map((o) => [o.value, o.label]),
+    solarYear: document.getElementById('solarYear').value,
+    ok: document.querySelector('#message button').textContent,
+    centre: [...document.querySelectorAll('#chart g.centre text.caption')].map((t) => t.textContent),
+  }));
+  assert.deepEqual(shown.legends, ['Giờ sinh', 'Dương lịch', 'Âm lịch']);
+  assert.deepEqual(shown.hourBasis, [['', '—'], ['standard', 'Giờ chuẩn của nơi sinh'],
+    ['clock', 'Giờ đồng hồ như đã ghi'], ['solar', 'Giờ mặt trời thật']]);
+  assert.deepEqual(shown.lateTi, [['', '—'], ['next-day', 'Thuộc ngày hôm sau'], ['same-day', 'Vẫn thuộc ngày hôm đó']]);
+  assert.deepEqual(shown.sex, [['Nam', ''], ['Nu', 'Nữ']]);
+  assert.equal(shown.solarYear, String(new Date().getFullYear()));
+  assert.equal(shown.ok, 'Đồng ý');
+  assert.deepEqual(shown.centre, ['Họ tên:', 'Giới tính:', 'Âm lịch', 'Ngày:', 'Tháng:', 'Năm:', 'Giờ:',
+    'Tuổi:', 'Mệnh:', 'Cục:']);
+  // A chosen option sends its word, as the command takes it.
+  await page.select('#hourBasis', 'solar');
+  await page.evaluate(() => window.orvan.cast({ date: '1990-08-15', time: '07:30', place: 'Hue', hourBasis: 'solar' }));
+  assert.equal(await page.evaluate(() => window.orvan.lastChart),
+    batch('{"date":"1990-08-15","time":"07:30","place":"Hue","hourBasis":"solar"}'));
+
+  // "Giải" opens the layers' facts of the chart shown, and follows the next chart.
+  await page.click('#explain');
+  const facts = await page.$eval('#layer-facts', (s) => (s.hidden ? null : s.querySelector('pre').textContent));
+  assert.ok(facts && facts.includes('Các cung') && facts.includes('Năm xem') && facts.includes('Tứ trụ:'), facts);
+  assert.match(facts, /\n {2}Tý [^:]+: /);  // each palace: its branch, its stem, its first line
+  assert.ok(facts.startsWith('Giờ sinh\n'), 'a birth moment begins with its steps');
+  await page.evaluate(() => window.orvan.cast({ yearStem: 'Canh', yearBranch: 'Ngo' }));
+  const next = await page.$eval('#layer-facts-text', (p) => p.textContent);
+  assert.ok(next.includes('Canh Ngọ') && !next.startsWith('Giờ sinh'), next);
+  await page.click('#explain');
+  assert.equal(await page.$eval('#layer-facts', (s) => s.hidden), true);
+  await page.closeAll();
+});
+
+test('after a cast the whole chart is in view on a 1280 x 800 screen', async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  const page = await open(fileUrl, { width: 1280, height: 800 });
+  await setField(page, 'lunarDay', '9');
+  await page.click('#cast');
+  const box = await page.$eval('#chart svg', (svg) => {
+    const r = svg.getBoundingClientRect();
+    return { top: r.top, bottom: r.bottom, height: window.innerHeight };
+  });
+  assert.ok(box.top >= 0 && box.bottom <= box.height, JSON.stringify(box));
+  await page.screenshot({ path: path.join(shots, 'web-desktop-1280x800.png') });
   await page.closeAll();
 });
 

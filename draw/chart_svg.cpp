@@ -1,41 +1,17 @@
-#include "cli/chart_svg.h"
+#include "draw/chart_svg.h"
 
-// Draws the sheet as the window lays it out: palace cells around the edge of a 4 x 4 grid
-// and the centre texts in the middle four cells. Reads the sheet and the input only.
+// Paints a laid-out chart: palace cells around the edge of a 4 x 4 grid and the centre
+// texts in the middle four cells.
 
 #include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "chart/viqr_unicode.h"
-#include "cli/chart_text.h"
+#include "reading/spelling.h"
 
-namespace orvan::cli {
+namespace orvan::draw {
 namespace {
-
-// Cell of each palace in the 4 x 4 chart, row 1 at the top, by RingPos.
-struct Cell {
-    int row;
-    int column;
-};
-// clang-format off
-constexpr std::array<Cell, kPalaceCount> kPalaceCells{{
-    // row col     RingPos
-    {4, 1},     //  1 Dan, bottom-left corner
-    {3, 1},     //  2 Mao
-    {2, 1},     //  3 Thin
-    {1, 1},     //  4 Ty, top-left corner
-    {1, 2},     //  5 Ngo
-    {1, 3},     //  6 Mui
-    {1, 4},     //  7 Than, top-right corner
-    {2, 4},     //  8 Dau
-    {3, 4},     //  9 Tuat
-    {4, 4},     // 10 Hoi, bottom-right corner
-    {4, 3},     // 11 Ti
-    {4, 2},     // 12 Suu
-}};
-// clang-format on
 
 // Palace text: one column of a 10px monospace font is 6px (0.6 em).
 inline constexpr int kAdvance = 6;
@@ -121,16 +97,12 @@ void AppendXmlText(std::string& out, std::string_view text) {
 
 class SvgWriter {
 public:
-    SvgWriter(const ChartSheet& sheet, const ChartInput& input, TextConverter convert,
-              const ChartExtras* extras)
-        : sheet_(sheet), input_(input), convert_(convert), extras_(extras) {
+    explicit SvgWriter(const ChartDrawing& drawing) : d_(drawing) {
         std::size_t columns = kMinColumns, lines = kMinLines;
-        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-            const PalaceBox& box = sheet.Palace(pos);
-            const PalaceExtras* more = ExtrasOf(pos);
-            lines = std::max(lines, box.Size() + (more != nullptr ? more->moreLines.size() : 0));
-            for (std::size_t i = 0; i < box.Size(); ++i)
-                columns = std::max(columns, box[i].Length() + SuffixColumns(more, i));
+        for (const PalaceDrawing& palace : d_.palaces) {
+            lines = std::max(lines, palace.lines.size() + palace.moreLines.size());
+            for (const DrawnLine& line : palace.lines)
+                columns = std::max(columns, line.lead + line.viqr.size() + line.trail + DisplayWidth(line.suffix));
         }
         cellWidth_ = 2 * kPad + static_cast<int>(columns) * kAdvance;
         cellHeight_ = 2 * kPad + static_cast<int>(lines + 1) * kLineHeight;  // + footer line
@@ -145,82 +117,61 @@ public:
                 "\" height=\"" + height + "\" viewBox=\"-1 -1 " + width + " " + height + "\">\n";
         out_ += "<style>";
         out_ += kStyle;
-        if (extras_ != nullptr) out_ += kLayerStyle;
+        if (d_.layers) out_ += kLayerStyle;
         out_ += "</style>\n";
-        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) WritePalace(pos);
+        for (const PalaceDrawing& palace : d_.palaces) WritePalace(palace);
         WriteCentre();
         out_ += "</svg>\n";
         return std::move(out_);
     }
 
 private:
-    void WritePalace(RingPos pos) {
-        const Cell cell = kPalaceCells[static_cast<std::size_t>(pos - 1)];
-        const int left = (cell.column - 1) * cellWidth_;
-        const int top = (cell.row - 1) * cellHeight_;
-        const std::string_view branch = Name(BranchAt(pos));
+    void WritePalace(const PalaceDrawing& palace) {
+        const int left = palace.cell.column * cellWidth_;
+        const int top = palace.cell.row * cellHeight_;
         out_ += "<g class=\"palace\" data-branch=\"";
-        out_ += branch;
+        out_ += palace.branchKey;
         out_ += "\">\n";
         Rect(left, top, cellWidth_, cellHeight_);
         int y = top + kPad + kLineHeight;
-        const PalaceExtras* more = ExtrasOf(pos);
-        const std::span<const PalaceLine> lines = sheet_.Palace(pos).Lines();
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const PalaceLine& line = lines[i];
-            std::string text(line.text);
+        for (const DrawnLine& line : palace.lines) {
+            std::string text = line.text;
             text.append(line.trail, ' ');
-            Text("", left + kPad + line.lead * kAdvance, y, text);
-            if (SuffixColumns(more, i) != 0) {
-                const std::size_t shown = line.lead + DisplayWidth(Shown(line.text)) + line.trail;
-                Shown("level", left + kPad + static_cast<int>(shown) * kAdvance, y, more->lineSuffixes[i]);
+            Text("", left + kPad + static_cast<int>(line.lead) * kAdvance, y, text);
+            if (!line.suffix.empty()) {
+                const std::size_t shown = line.lead + DisplayWidth(line.text) + line.trail;
+                Text("level", left + kPad + static_cast<int>(shown) * kAdvance, y, line.suffix);
             }
             y += kLineHeight;
         }
-        if (more != nullptr)
-            for (const ExtraLine& extra : more->moreLines) {
-                Shown(extra.kind, left + kPad, y, extra.text);
-                y += kLineHeight;
-            }
+        for (const ExtraLine& extra : palace.moreLines) {
+            Text(extra.kind, left + kPad, y, extra.text);
+            y += kLineHeight;
+        }
         const int footer = top + cellHeight_ - kPad;
-        Text("branch", left + kPad, footer, branch);
-        if (more != nullptr && !more->heading.empty())
-            Shown("heading", left + kPad + static_cast<int>(branch.size() + 1) * kAdvance, footer, more->heading);
-        Text("limit", left + cellWidth_ - kPad, footer, sheet_.SmallLimit(pos));
+        Text("branch", left + kPad, footer, palace.branch);
+        if (!palace.heading.empty())
+            Text("heading", left + kPad + static_cast<int>(DisplayWidth(palace.branch) + 1) * kAdvance, footer,
+                 palace.heading);
+        Text("limit", left + cellWidth_ - kPad, footer, palace.smallLimit);
         out_ += "</g>\n";
     }
 
+    // One row per field, captions in a column of their own.
     void WriteCentre() {
-        struct Row {
-            std::string_view caption;
-            std::string value;
-        };
-        const Row rows[] = {
-            {"Name:", input_.name},
-            {"Sex:", input_.sex},
-            {"A^m Lich", ""},
-            {"Nga`y:", input_.lunarDay},
-            {"Tha'ng:", input_.lunarMonth},
-            {"Na(m:", input_.yearStem + " " + input_.yearBranch},
-            {"Gio*`:", input_.hour},
-            {"Tuoi:", sheet_.yinYangLabel},
-            {"Menh:", sheet_.destinyElement},
-            {"Cuc:", sheet_.bureau},
-        };
         out_ += "<g class=\"centre\">\n";
         Rect(cellWidth_, cellHeight_, 2 * cellWidth_, 2 * cellHeight_);
         const int left = cellWidth_ + 4 * kPad;
         int y = cellHeight_ + 4 * kPad + kCentreLineHeight;
-        for (const Row& row : rows) {
+        for (const CentreRow& row : d_.centre) {
             Text("caption", left, y, row.caption);
             if (!row.value.empty()) Text("", left + kCentreValueOffset, y, row.value);
             y += kCentreLineHeight;
         }
-        if (extras_ != nullptr)
-            for (const std::string& line : extras_->centreLines) {
-                Shown("", left, y, line);
-                y += kCentreLineHeight;
-            }
+        for (const std::string& line : d_.centreLayerLines) {
+            Text("", left, y, line);
+            y += kCentreLineHeight;
+        }
         out_ += "</g>\n";
     }
 
@@ -229,7 +180,7 @@ private:
                 std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"/>\n";
     }
 
-    // One text element at (x, y), in VIQR or converted; `cls` is empty for none.
+    // One text element at (x, y); `cls` is empty for none.
     void Text(std::string_view cls, int x, int y, std::string_view text) {
         out_ += "<text";
         if (!cls.empty()) {
@@ -238,36 +189,11 @@ private:
             out_ += "\"";
         }
         out_ += " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\">";
-        AppendXmlText(out_, Shown(text));
+        AppendXmlText(out_, text);
         out_ += "</text>\n";
     }
 
-    // A text that is already in its display form.
-    void Shown(std::string_view cls, int x, int y, std::string_view text) {
-        const TextConverter saved = convert_;
-        convert_ = nullptr;
-        Text(cls, x, y, text);
-        convert_ = saved;
-    }
-
-    std::string Shown(std::string_view text) const {
-        return convert_ != nullptr ? convert_(text) : std::string(text);
-    }
-
-    const PalaceExtras* ExtrasOf(RingPos pos) const {
-        return extras_ != nullptr ? &extras_->palaces[static_cast<std::size_t>(pos - 1)] : nullptr;
-    }
-
-    // Columns the suffix of line i takes, with the space before it; 0 for none.
-    static std::size_t SuffixColumns(const PalaceExtras* more, std::size_t i) {
-        if (more == nullptr || i >= more->lineSuffixes.size() || more->lineSuffixes[i].empty()) return 0;
-        return DisplayWidth(more->lineSuffixes[i]);
-    }
-
-    const ChartSheet& sheet_;
-    const ChartInput& input_;
-    TextConverter convert_;
-    const ChartExtras* extras_;
+    const ChartDrawing& d_;
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     std::string out_;
@@ -276,12 +202,14 @@ private:
 }  // namespace
 
 std::string RenderChartSvg(const ChartSheet& sheet, const ChartInput& input, bool unicode) {
-    return SvgWriter(sheet, input, unicode ? &ViqrToUnicode : nullptr, nullptr).Write();
+    return RenderChartSvg(sheet, input, unicode ? &reading::ToVietnamese : nullptr, nullptr);
 }
 
 std::string RenderChartSvg(const ChartSheet& sheet, const ChartInput& input, TextConverter convert,
                            const ChartExtras* extras) {
-    return SvgWriter(sheet, input, convert, extras).Write();
+    return RenderChartSvg(LayoutChart(sheet, input, convert, extras));
 }
 
-}  // namespace orvan::cli
+std::string RenderChartSvg(const ChartDrawing& drawing) { return SvgWriter(drawing).Write(); }
+
+}  // namespace orvan::draw
