@@ -22,6 +22,7 @@
 #include "chart/chart_sheet.h"
 #include "reading/layer_texts.h"
 #include "reading/layers.h"
+#include "reading/spelling.h"
 
 class QAction;
 class QActionGroup;
@@ -100,6 +101,8 @@ public:
     const reading::ChartExtras& LayerTexts() const { return extras_; }
     CLayersPanel* LayersPanel() const { return layersPanel_; }
     bool VietnameseLetters() const { return letters_; }
+    // The engine texts' converter of the view: nullptr keeps VIQR.
+    reading::TextConverter Converter() const { return letters_ ? &reading::ToVietnamese : nullptr; }
     // A window text in the language of the view ("La^'y So^'" or "Lấy số").
     QString WindowText(std::string_view shown) const;
 

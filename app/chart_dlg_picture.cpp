@@ -11,13 +11,13 @@
 namespace orvan {
 
 bool CChartDlg::SavePng(const QString& file, QString* error) const {
-    return WriteChartPng(file, chartedInput_, sheet_, display_, error, layersShown_ ? &extras_ : nullptr);
+    return WriteChartPng(file, chartedInput_, sheet_, Converter(), error, layersShown_ ? &extras_ : nullptr);
 }
 bool CChartDlg::SavePdf(const QString& file, QString* error) const {
-    return WriteChartPdf(file, chartedInput_, sheet_, display_, error, layersShown_ ? &extras_ : nullptr);
+    return WriteChartPdf(file, chartedInput_, sheet_, Converter(), error, layersShown_ ? &extras_ : nullptr);
 }
 bool CChartDlg::Print(QPrinter& printer) const {
-    return PrintChart(printer, chartedInput_, sheet_, display_, layersShown_ ? &extras_ : nullptr);
+    return PrintChart(printer, chartedInput_, sheet_, Converter(), layersShown_ ? &extras_ : nullptr);
 }
 
 void CChartDlg::OnSavePng() {

@@ -237,7 +237,7 @@ TEST_F(WindowLayers, PicturesCarryTheLayers) {
     const QString file = dir.filePath("chart.png");
     ASSERT_TRUE(dlg.SavePng(file));
     const QImage withLayers(file);
-    const QImage without = RenderChartImage(dlg.Input(), dlg.Sheet(), ShowAsIs);
+    const QImage without = RenderChartImage(dlg.Input(), dlg.Sheet(), nullptr);
     ASSERT_EQ(withLayers.size(), without.size());
     EXPECT_NE(withLayers, without);
     QDir().mkpath("screenshots");
