@@ -30,6 +30,7 @@
 #include "app/chart_app.h"
 #include "app/input_check.h"
 #include "chart/input_names.h"
+#include "draw/chart_layout.h"
 #include "chart/viqr_unicode.h"
 #include "reading/birth_layers.h"
 #include "reading/birth_texts.h"
@@ -55,9 +56,48 @@ QString InVietnameseLetters(std::string_view viqr) {
            QString(static_cast<qsizetype>(viqr.size() - last - 1), QLatin1Char(' '));
 }
 
-// The palace list of each RingPos, 1 Dan .. 12 Suu.
-constexpr std::array<int, kPalaceCount> kPalaceListIds{1054, 1055, 1056, 1057, 1058, 1059,
-                                                      1060, 1061, 1063, 1065, 1066, 1067};
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The template's palace list in each cell of the chart layout's grid; 0 in the centre.
+// clang-format off
+constexpr std::array<std::array<int, draw::kGridSize>, draw::kGridSize> kListAtCell{{
+    {1057, 1058, 1059, 1060},
+    {1056,    0,    0, 1061},
+    {1055,    0,    0, 1063},
+    {1054, 1067, 1066, 1065},
+}};
+// clang-format on
+
+int ListAt(draw::Cell cell) {
+    return kListAtCell[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)];
+}
+
+// The palace list of each RingPos, 1 Dan .. 12 Suu, where the layout puts its palace.
+const std::array<int, kPalaceCount> kPalaceListIds = [] {
+    std::array<int, kPalaceCount> ids{};
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) ids[static_cast<std::size_t>(pos - 1)] = ListAt(draw::CellOf(pos));
+    return ids;
+}();
+
+// The template's captions that are the layout's centre captions, which every surface words alike.
+struct CentreCaption {
+    std::string_view templateText;
+    draw::CentreField field;
+};
+// clang-format off
+constexpr std::array<CentreCaption, 10> kCentreCaptions{{
+    {"Name:",    draw::CentreField::Name     },
+    {"Sex:",     draw::CentreField::Sex      },
+    {"A^m Lich", draw::CentreField::LunarDate},
+    {"Nga`y:",   draw::CentreField::Day      },
+    {"Tha'ng:",  draw::CentreField::Month    },
+    {"Na(m:",    draw::CentreField::Year     },
+    {"Gio*`:",   draw::CentreField::Hour     },
+    {"Tuoi:",    draw::CentreField::Age      },
+    {"Menh:",    draw::CentreField::Destiny  },
+    {"Cuc:",     draw::CentreField::Bureau   },
+}};
+// clang-format on
 
 bool IsSmallLimitField(int id) { return id >= 1042 && id <= 1053; }
 
@@ -476,9 +516,13 @@ QString CChartDlg::WindowText(std::string_view shown) const {
 }
 
 void CChartDlg::ApplyWindowLanguage() {
+    const draw::ChartDrawing drawing = draw::LayoutChart(sheet_, input_, Converter());
     for (const Placed& p : placed_) {
         if (p.row->text.empty()) continue;
-        const QString text = letters_ ? WindowText(p.row->text) : p.row->Text();
+        QString text = letters_ ? WindowText(p.row->text) : p.row->Text();
+        for (const CentreCaption& caption : kCentreCaptions) {
+            if (caption.templateText == p.row->text) text = Utf8(draw::Row(drawing, caption.field).caption);
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(p.widget)) button->setText(text);
         else if (auto* group = qobject_cast<QGroupBox*>(p.widget)) group->setTitle(text);
         else if (auto* label = qobject_cast<QLabel*>(p.widget)) label->setText(text);
@@ -586,24 +630,22 @@ void CChartDlg::ReadChartLayers() {
 }
 
 void CChartDlg::ShowLayers() {
-    if (layersShown_) extras_ = reading::LayerExtras(layers_, sheet_, letters_ ? &reading::ToVietnamese : nullptr);
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        const std::size_t p = static_cast<std::size_t>(pos - 1);
-        auto* list = ControlAs<CPalaceList>(kPalaceListIds[p]);
+    if (layersShown_) extras_ = reading::LayerExtras(layers_, sheet_, Converter());
+    // The palaces' footers and layer lines as the shared layout gives them; the sheet's
+    // lines are the lists' own, from the data exchange.
+    const draw::ChartDrawing drawing = draw::LayoutChart(sheet_, input_, Converter(), layersShown_ ? &extras_ : nullptr);
+    for (const draw::PalaceDrawing& palace : drawing.palaces) {
+        auto* list = ControlAs<CPalaceList>(ListAt(palace.cell));
         list->ClearLayers();
-        QString footer = display_(Name(BranchAt(pos)));
-        if (!layersShown_) {
-            list->SetFooter(footer);
-            continue;
-        }
-        const reading::PalaceExtras& more = extras_.palaces[p];
-        if (!more.heading.empty()) footer += QStringLiteral(" ") + QString::fromStdString(more.heading);
+        QString footer = Utf8(palace.branch);
+        if (!palace.heading.empty()) footer += QStringLiteral(" ") + Utf8(palace.heading);
         list->SetFooter(footer);
-        for (const reading::RatedLine& rated : layers_.brightness[p]) {
+        if (!layersShown_) continue;
+        for (const reading::RatedLine& rated : layers_.brightness[static_cast<std::size_t>(palace.pos - 1)]) {
             if (QListWidgetItem* item = list->item(static_cast<int>(rated.line)))
                 item->setData(kBrightnessRole, display_(reading::LevelText(rated.level)));
         }
-        for (const reading::ExtraLine& line : more.moreLines) list->AppendLayerLine(QString::fromStdString(line.text), line.kind);
+        for (const reading::ExtraLine& line : palace.moreLines) list->AppendLayerLine(Utf8(line.text), line.kind);
     }
     if (layersPanel_ != nullptr && layersShown_) {
         layersPanel_->SetText(WindowText("Chart layers"),

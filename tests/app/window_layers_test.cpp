@@ -28,6 +28,7 @@
 #include "app/chart_dlg.h"
 #include "app/chart_picture.h"
 #include "app/palace_list.h"
+#include "draw/chart_layout.h"
 #include "tests/app/list_lines.h"
 
 namespace orvan {
@@ -144,6 +145,32 @@ TEST_F(WindowLayers, PalacesNameBranchAndStemAndCarryTheLayers) {
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         const auto a = sheet.Palace(pos).Lines(), b = dlg.Sheet().Palace(pos).Lines();
         EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << pos;
+    }
+}
+
+// The window places each palace where the shared layout does: the list that names a
+// branch stands in that palace's cell of the 4 x 4 grid, at every size.
+TEST_F(WindowLayers, EachPalaceStandsInItsLayoutCell) {
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.OnOK();
+    for (const QSize size : {dlg.ClassicSize(), QSize(1600, 1000)}) {
+        dlg.resize(size);
+        QApplication::processEvents();
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            const QString branch = QString::fromLatin1(Name(BranchAt(pos)).data());
+            SCOPED_TRACE(branch.toStdString());
+            int found = 0;
+            for (int id : kLists) {
+                if (dlg.ControlAs<CPalaceList>(id)->Footer().section(' ', 0, 0) != branch) continue;
+                ++found;
+                const QPoint middle = dlg.Control(id)->geometry().center();
+                const draw::Cell cell = draw::CellOf(pos);
+                EXPECT_EQ(middle.x() * draw::kGridSize / dlg.width(), cell.column);
+                EXPECT_EQ(middle.y() * draw::kGridSize / dlg.height(), cell.row);
+            }
+            EXPECT_EQ(found, 1);
+        }
     }
 }
 
