@@ -85,23 +85,29 @@ TEST_F(PlaceClockNow, ReadsThePlacesClocksAtTheInstant) {
     }
 }
 
-// Nothing to read the clocks by: the place's refusal, the focus on it, the fields as typed.
+// Nothing to read the clocks by: the refusal of the place or the offset, the focus on it,
+// the fields as typed.
 TEST_F(PlaceClockNow, UnknownOrMissingPlaceIsRefused) {
     dlg.SetClock([] { return Utc(2026y / 12 / 25, 21h + 29min); });
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    struct Case { const char* place; const char* message; };
-    const Case kCases[] = {{"Hanoii", "Unknown place \"Hanoii\"; closest: "},
-                           {"", "Type the place of birth, such as Ha Noi."}};
+    struct Case { const char* place; const char* offset; int control; const char* message; };
+    const Case kCases[] = {{"Hanoii", "", kIdPlace, "Unknown place \"Hanoii\"; closest: "},
+                           {"", "", kIdPlace, "Type the place of birth, such as Ha Noi."},
+                           {"Saigon", "+8 hours", kIdUtcOffset, "UTC offset \"+8 hours\": not an offset such as +07:00."}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.place);
         messages.clear();
         dlg.ControlAs<QLineEdit>(kIdSolarDay)->setText("3");
         dlg.ControlAs<QLineEdit>(kIdPlace)->setText(c.place);
+        auto* offset = dlg.ControlAs<QLineEdit>(kIdUtcOffset);
+        offset->clear();
+        offset->setFocus();
+        QTest::keyClicks(offset, c.offset);
         dlg.ControlAs<QPushButton>(kIdNow)->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
-        EXPECT_EQ(QApplication::focusWidget(), dlg.Control(kIdPlace));
+        EXPECT_EQ(QApplication::focusWidget(), dlg.Control(c.control));
         EXPECT_EQ(Text(kIdSolarDay), "3");
         EXPECT_TRUE(Text(kIdBirthTime).isEmpty());
         EXPECT_TRUE(dlg.Sheet().yinYangLabel.empty()) << "nothing charted";
