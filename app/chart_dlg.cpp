@@ -235,31 +235,46 @@ void CChartDlg::LayOut() {
     const double sy = static_cast<double>(chartHeight) / classic.height();
     auto scaleX = [sx](int x) { return static_cast<int>(x * sx + 0.5); };
     auto scaleY = [sy](int y) { return static_cast<int>(y * sy + 0.5); };
-    const QPoint corner(units_.ToPixelsX(kCentreX), units_.ToPixelsY(kCentreY));
-    const QPoint shift = QPoint(scaleX(corner.x()), scaleY(corner.y())) - corner;
-    int blockRight = 0;
     for (const Placed& p : placed_) {
         const QRect& c = p.classic;
         if (p.row->kind == ControlKind::PalaceList) {
             p.widget->setGeometry(QRect(QPoint(scaleX(c.left()), scaleY(c.top())),
                                         QPoint(scaleX(c.right() + 1) - 1, scaleY(c.bottom() + 1) - 1)));
-        } else if (IsSmallLimitField(p.row->id)) {
-            p.widget->setGeometry(QRect(QPoint(scaleX(c.left()), scaleY(c.top())), c.size()));
-        } else {
-            p.widget->setGeometry(c.translated(shift));
-            if (p.row->id != kIdCentreText) blockRight = std::max(blockRight, c.right() + shift.x());
         }
     }
-    // Room right of the centre's controls, inside the small-limit fields around it.
+    if (sidePanel_ != nullptr) sidePanel_->setGeometry(width() - side, 0, side, height());
+    FitPalaceFont();
+
+    // The centre's controls grow from the centre's corner with the palaces' letters, so the
+    // window's letters keep one size; the centre's text takes the room right of them.
+    const QFont classicFont = font();
+    const int classicPixels = QFontInfo(classicFont).pixelSize();
+    const double k = static_cast<double>(std::max(palacePixels_, classicPixels)) / classicPixels;
+    QFont centreFont = classicFont;
+    if (palacePixels_ > classicPixels) centreFont.setPixelSize(palacePixels_);
+    const QPoint corner(units_.ToPixelsX(kCentreX), units_.ToPixelsY(kCentreY));
+    const QPoint origin(scaleX(corner.x()), scaleY(corner.y()));
+    int blockRight = 0;
+    for (const Placed& p : placed_) {
+        if (p.row->kind == ControlKind::PalaceList) continue;
+        const QRect& c = p.classic;
+        if (p.widget->font() != centreFont) p.widget->setFont(centreFont);
+        // The small limits stay beside their palaces, at the ring's scale.
+        if (IsSmallLimitField(p.row->id)) {
+            p.widget->setGeometry(QRect(QPoint(scaleX(c.left()), scaleY(c.top())), c.size() * k));
+            continue;
+        }
+        const QRect placed(origin + (c.topLeft() - corner) * k, c.size() * k);
+        p.widget->setGeometry(placed);
+        if (p.row->id != kIdCentreText) blockRight = std::max(blockRight, placed.right());
+    }
     const int gap = units_.ToPixelsX(4);
     const int left = blockRight + gap;
     const int right = scaleX(units_.ToPixelsX(474)) - gap;
-    const int top = shift.y() + units_.ToPixelsY(129);
+    const int top = origin.y() + static_cast<int>(units_.ToPixelsY(129 - kCentreY) * k);
     const int bottom = scaleY(units_.ToPixelsY(304)) - gap;
     centreRoom_ = QRect(QPoint(left, top), QPoint(right, bottom));
     PlaceCentreText();
-    if (sidePanel_ != nullptr) sidePanel_->setGeometry(width() - side, 0, side, height());
-    FitPalaceFont();
 }
 
 // The centre's details show only where all their lines fit; where they cannot (the
@@ -309,6 +324,7 @@ void CChartDlg::FitPalaceFont() {
         }
     }
     for (int id : kPalaceListIds) ControlAs<CPalaceList>(id)->SetLineFont(lines, box);
+    palacePixels_ = QFontInfo(lines).pixelSize();
 }
 
 void CChartDlg::CreateControls() {
@@ -652,7 +668,7 @@ void CChartDlg::ShowLayers() {
                               LayerFactsText(layers_, extras_, sheet_, birth_ ? &*birth_ : nullptr, display_,
                                              [this](std::string_view text) { return WindowText(text); }));
     }
-    FitPalaceFont();  // the lines changed
+    LayOut();  // the lines changed, and with them maybe the letters' size
 }
 
 void CChartDlg::ShowAll() {

@@ -209,6 +209,7 @@ private:
     std::vector<Placed> placed_;
     QWidget* sidePanel_ = nullptr;
     QRect centreRoom_;  // where the centre's details may go, right of its controls
+    int palacePixels_ = 0;  // the palaces' letters as last fitted
     CLayersPanel* layersPanel_ = nullptr;
     QAction* previewAction_ = nullptr;
     QStringListModel* placeNames_ = nullptr;

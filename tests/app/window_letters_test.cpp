@@ -117,8 +117,8 @@ TEST_F(LettersView, MarksOverCapitalsAreWhole) {
 }
 
 // The classic size keeps the classic letters; 1920 x 1080 (a maximised window) draws them
-// larger, at most by the window's scale, as large as every palace's lines allow: no palace
-// of these charts scrolls there.
+// larger, at most by the window's scale, as large as every palace's lines allow (no palace
+// of these charts scrolls there), and the centre's controls with them.
 TEST_F(LettersView, LettersGrowWithTheWindow) {
     dlg.OnOK();
     const int classic = LinePixels();
@@ -141,12 +141,17 @@ TEST_F(LettersView, LettersGrowWithTheWindow) {
     ASSERT_TRUE(messages.empty()) << messages.front();
     EXPECT_GT(LinePixels(), classic);
     EXPECT_EQ(ScrollingLists(), std::vector<int>{});
+    // The centre's controls grow with the letters: one size of letters in the window.
+    EXPECT_EQ(QFontInfo(dlg.Control(kIdOk)->font()).pixelSize(), LinePixels());
+    EXPECT_GT(dlg.Control(kIdOk)->height(), dlg.BaseUnits().ToPixelsY(14));
     Shot("letters_1920x1080_birth.png");
     dlg.resize(1600, 1000);
     Shot("letters_1600x1000_birth.png");
     dlg.resize(dlg.ClassicSize());
     QApplication::processEvents();
     EXPECT_EQ(LinePixels(), classic);
+    EXPECT_EQ(dlg.Control(kIdOk)->geometry(), dlg.BaseUnits().ToPixels(354, 271, 50, 14)) << "back to the template";
+    EXPECT_EQ(dlg.Control(kIdOk)->font(), dlg.font());
     Shot("letters_classic_birth.png");
 }
 
