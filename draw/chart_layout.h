@@ -2,7 +2,8 @@
 // One layout of the square chart for every painter (the terminal grid, the SVG picture, the
 // window, its PNG and PDF): which cell holds which palace, what each palace shows and in
 // which slot, the centre's rows with their captions, and where the layers' texts go. Every
-// text here is finished display text; a painter only decides sizes, fonts and colours.
+// text here is finished display text; a painter only decides sizes, fonts, colours and
+// whether the lunar date shares one line.
 //
 //   row 0:   Ty(4)   Ngo(5)  Mui(6)  Than(7)
 //   row 1:   Thin(3) [ centre, rows 1-2, ] Dau(8)

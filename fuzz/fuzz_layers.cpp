@@ -1,5 +1,6 @@
 // The reading layers on arbitrary birth data and layer input: the sheet is never changed,
-// and the layer options of orvan-cli chart either work or give a usage error.
+// the layer options of orvan-cli chart either work or give a usage error, and the chart
+// with its layers is drawn whole in both views.
 
 #include <sstream>
 #include <string>
@@ -7,9 +8,12 @@
 
 #include "cli/commands.h"
 #include "cli/layers_view.h"
+#include "draw/chart_svg.h"
+#include "draw/chart_text.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
 #include "reading/layers.h"
+#include "reading/spelling.h"
 
 namespace {
 
@@ -63,5 +67,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = orvan::cli::RunChart(args, {in, out, err});
     ORVAN_FUZZ_CHECK(status == 0 || status == 2);
     ORVAN_FUZZ_CHECK((status == 2) == !err.str().empty());
+
+    // Both drawings of the chart in both views, the last bytes as the name: the hour and
+    // the name are shown as typed, whatever they hold.
+    input.name = std::string(fields.Text());
+    if (result == orvan::ChartResult::Accepted) {
+        for (const orvan::draw::TextConverter convert : {orvan::draw::TextConverter{}, &orvan::reading::ToVietnamese}) {
+            const orvan::draw::ChartExtras extras = orvan::cli::LayerExtras(layers, sheet, convert);
+            const std::string text = orvan::draw::RenderChartText(sheet, input, convert, &extras);
+            ORVAN_FUZZ_CHECK(!text.empty() && text.back() == '\n');
+            const std::string svg = orvan::draw::RenderChartSvg(sheet, input, convert, &extras);
+            ORVAN_FUZZ_CHECK(svg.starts_with("<?xml") && svg.ends_with("</svg>\n"));
+        }
+    }
     return 0;
 }

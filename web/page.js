@@ -280,7 +280,6 @@
       });
       rowExtra = Math.max(rowExtra, rest.length);
     }
-    shift += rowExtra * kSvg.centreRow;
     return Math.max(...[...cell.querySelectorAll('text')].map((t) => numberOf(t, 'y')));
   }
 

@@ -25,10 +25,23 @@ TEST(Spelling, EngineTextsAsAReaderWritesThem) {
         {"Die^'u Khach", "Điếu Khách"}, {"Thie^n Ta`i'", "Thiên Tài"}, {"Duong Nam", "Dương Nam"},
         {"Am Nu", "Âm Nữ"},           {"Ti", "Tý"},              {"Ty", "Tỵ"},
         {"Qui", "Quý"},               {"Giap", "Giáp"},          {"Tra`ng Sinh", "Tràng Sinh"},
-        {"L. Tha'i Tue^'", "L. Thái Tuế"}, {"36", "36"}};
+        {"L. Tha'i Tue^'", "L. Thái Tuế"}, {"36", "36"},
+        // A palace line with its padding: the spaces stay, the text is its row.
+        {"                            CU* MO^N", "                            CỰ MÔN"},
+        {"Thie^n Rieu ", "Thiên Riêu "}, {"  ME^NH  ", "  MỆNH  "}, {"   ", "   "}, {"", ""}};
     for (const Case& c : kCases) EXPECT_EQ(ToVietnamese(c.viqr), c.vietnamese) << c.viqr;
     // Outside the table, the converter: a typed name.
     EXPECT_EQ(ToVietnamese("Nguye^~n Va(n A"), "Nguyễn Văn A");
+    EXPECT_EQ(ToVietnamese(" Nguye^~n "), " Nguyễn ");
+}
+
+// Words shown beside the chart: the window's row first, else the chart's spelling.
+TEST(Spelling, DisplayTextTakesTheWindowsWordsFirst) {
+    struct Case { std::string_view shown, vietnamese; };
+    constexpr Case kCases[] = {{"Name:", "Họ tên:"}, {"Nu", "Nữ"}, {"Tuoi:", "Tuổi:"},
+                               {"09:00 - 10:59 (Ty)", "09:00 - 10:59 (Tỵ)"}, {"Ty", "Tỵ"},
+                               {"Giap", "Giáp"}, {"Lo^c To^`n", "Lộc Tồn"}, {"Le^", "Lê"}};
+    for (const Case& c : kCases) EXPECT_EQ(DisplayText(c.shown), c.vietnamese) << c.shown;
 }
 
 TEST(Spelling, LayerTextsInTheirUsualReading) {
