@@ -3,13 +3,15 @@
 #include "app/chart_dlg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateTime>
+#include <QFontInfo>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,14 +19,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QResizeEvent>
-#include <QPrinter>
 #include <QPushButton>
-#include <QStringListModel>
-
-#include <cstdio>
 
 #include "app/about_dlg.h"
 #include "app/layers_panel.h"
@@ -32,11 +28,9 @@
 #include "app/people_panel.h"
 #include "app/window_settings.h"
 #include "app/chart_app.h"
-#include "app/chart_picture.h"
 #include "app/input_check.h"
-#include "birth/places.h"
-#include "app/picture_name.h"
 #include "chart/input_names.h"
+#include "draw/chart_layout.h"
 #include "chart/viqr_unicode.h"
 #include "reading/birth_layers.h"
 #include "reading/birth_texts.h"
@@ -62,9 +56,48 @@ QString InVietnameseLetters(std::string_view viqr) {
            QString(static_cast<qsizetype>(viqr.size() - last - 1), QLatin1Char(' '));
 }
 
-// The palace list of each RingPos, 1 Dan .. 12 Suu.
-constexpr std::array<int, kPalaceCount> kPalaceListIds{1054, 1055, 1056, 1057, 1058, 1059,
-                                                      1060, 1061, 1063, 1065, 1066, 1067};
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The template's palace list in each cell of the chart layout's grid; 0 in the centre.
+// clang-format off
+constexpr std::array<std::array<int, draw::kGridSize>, draw::kGridSize> kListAtCell{{
+    {1057, 1058, 1059, 1060},
+    {1056,    0,    0, 1061},
+    {1055,    0,    0, 1063},
+    {1054, 1067, 1066, 1065},
+}};
+// clang-format on
+
+int ListAt(draw::Cell cell) {
+    return kListAtCell[static_cast<std::size_t>(cell.row)][static_cast<std::size_t>(cell.column)];
+}
+
+// The palace list of each RingPos, 1 Dan .. 12 Suu, where the layout puts its palace.
+const std::array<int, kPalaceCount> kPalaceListIds = [] {
+    std::array<int, kPalaceCount> ids{};
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) ids[static_cast<std::size_t>(pos - 1)] = ListAt(draw::CellOf(pos));
+    return ids;
+}();
+
+// The template's captions that are the layout's centre captions, which every surface words alike.
+struct CentreCaption {
+    std::string_view templateText;
+    draw::CentreField field;
+};
+// clang-format off
+constexpr std::array<CentreCaption, 10> kCentreCaptions{{
+    {"Name:",    draw::CentreField::Name     },
+    {"Sex:",     draw::CentreField::Sex      },
+    {"A^m Lich", draw::CentreField::LunarDate},
+    {"Nga`y:",   draw::CentreField::Day      },
+    {"Tha'ng:",  draw::CentreField::Month    },
+    {"Na(m:",    draw::CentreField::Year     },
+    {"Gio*`:",   draw::CentreField::Hour     },
+    {"Tuoi:",    draw::CentreField::Age      },
+    {"Menh:",    draw::CentreField::Destiny  },
+    {"Cuc:",     draw::CentreField::Bureau   },
+}};
+// clang-format on
 
 bool IsSmallLimitField(int id) { return id >= 1042 && id <= 1053; }
 
@@ -103,34 +136,6 @@ protected:
     }
 };
 
-// The birth-moment options: a menu each, the first item the default.
-struct OptionItem {
-    std::string_view word;  // as the option takes it
-    std::string_view text;
-};
-struct OptionMenu {
-    std::string_view title;
-    std::array<OptionItem, 3> items;  // an empty word ends a shorter list
-};
-// clang-format off
-constexpr std::array<OptionMenu, 4> kBirthOptionMenus{{
-    {"Hour &basis", {{{"standard", "&Standard time of the place"}, {"clock", "&Clock time as recorded"},
-                      {"solar", "True &solar time"}}}},
-    {"&Late Ti (23:00 - 23:59)", {{{"next-day", "Belongs to the &next day"}, {"same-day", "Stays on the &same day"},
-                                   {"", ""}}}},
-    {"&Calendar", {{{"printed", "As the almanacs &printed it"}, {"vn", "UTC+&7 always"}, {"cn", "UTC+&8 always"}}}},
-    {"Lea&p month", {{{"same", "Counts as the month it &repeats"}, {"split", "Days 16 on count as the &next month"},
-                      {"", ""}}}},
-}};
-// clang-format on
-
-// The solar fields as the date the birth moment takes.
-std::string DateText(const ChartInput& input) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", input.solarYear, input.solarMonth, input.solarDay);
-    return text;
-}
-
 }  // namespace
 
 CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
@@ -142,6 +147,7 @@ CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
     setFont(font);
     units_ = DialogBaseUnits::Of(font);
     input_.hour = kHourItems[0];  // the list's Ti item, so the list shows it selected
+    input_.solarYear = CurrentYear();  // a solar date is most often of this century
     CreateControls();
     CreateBirthOptions();
     CreateMenu();
@@ -188,6 +194,28 @@ void CChartDlg::resizeEvent(QResizeEvent* event) {
     LayOut();
 }
 
+void CChartDlg::keyPressEvent(QKeyEvent* event) {
+    // Some platforms give the key to the field under an open list, not to the list: Esc
+    // then closes the list, never the window with it.
+    if (event->matches(QKeySequence::Cancel) && CloseOpenPopup()) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool CChartDlg::CloseOpenPopup() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return true;
+    }
+    if (placeCompleter_ != nullptr && placeCompleter_->popup()->isVisible()) {
+        placeCompleter_->popup()->hide();
+        return true;
+    }
+    return false;
+}
+
 void CChartDlg::done(int result) {
     // The chart's part: the side panel, if any, adds its width again at the next start.
     const int side = sidePanel_ != nullptr ? sidePanel_->width() : 0;
@@ -207,30 +235,96 @@ void CChartDlg::LayOut() {
     const double sy = static_cast<double>(chartHeight) / classic.height();
     auto scaleX = [sx](int x) { return static_cast<int>(x * sx + 0.5); };
     auto scaleY = [sy](int y) { return static_cast<int>(y * sy + 0.5); };
-    const QPoint corner(units_.ToPixelsX(kCentreX), units_.ToPixelsY(kCentreY));
-    const QPoint shift = QPoint(scaleX(corner.x()), scaleY(corner.y())) - corner;
-    int blockRight = 0;
     for (const Placed& p : placed_) {
         const QRect& c = p.classic;
         if (p.row->kind == ControlKind::PalaceList) {
             p.widget->setGeometry(QRect(QPoint(scaleX(c.left()), scaleY(c.top())),
                                         QPoint(scaleX(c.right() + 1) - 1, scaleY(c.bottom() + 1) - 1)));
-        } else if (IsSmallLimitField(p.row->id)) {
-            p.widget->setGeometry(QRect(QPoint(scaleX(c.left()), scaleY(c.top())), c.size()));
-        } else {
-            p.widget->setGeometry(c.translated(shift));
-            if (p.row->id != kIdCentreText) blockRight = std::max(blockRight, c.right() + shift.x());
         }
     }
-    // Room right of the centre's controls, inside the small-limit fields around it.
-    auto* centre = Control(kIdCentreText);
+    if (sidePanel_ != nullptr) sidePanel_->setGeometry(width() - side, 0, side, height());
+    FitPalaceFont();
+
+    // The centre's controls grow from the centre's corner with the palaces' letters, so the
+    // window's letters keep one size; the centre's text takes the room right of them.
+    const QFont classicFont = font();
+    const int classicPixels = QFontInfo(classicFont).pixelSize();
+    const double k = static_cast<double>(std::max(palacePixels_, classicPixels)) / classicPixels;
+    QFont centreFont = classicFont;
+    if (palacePixels_ > classicPixels) centreFont.setPixelSize(palacePixels_);
+    const QPoint corner(units_.ToPixelsX(kCentreX), units_.ToPixelsY(kCentreY));
+    const QPoint origin(scaleX(corner.x()), scaleY(corner.y()));
+    int blockRight = 0;
+    for (const Placed& p : placed_) {
+        if (p.row->kind == ControlKind::PalaceList) continue;
+        const QRect& c = p.classic;
+        if (p.widget->font() != centreFont) p.widget->setFont(centreFont);
+        // The small limits stay beside their palaces, at the ring's scale.
+        if (IsSmallLimitField(p.row->id)) {
+            p.widget->setGeometry(QRect(QPoint(scaleX(c.left()), scaleY(c.top())), c.size() * k));
+            continue;
+        }
+        const QRect placed(origin + (c.topLeft() - corner) * k, c.size() * k);
+        p.widget->setGeometry(placed);
+        if (p.row->id != kIdCentreText) blockRight = std::max(blockRight, placed.right());
+    }
     const int gap = units_.ToPixelsX(4);
     const int left = blockRight + gap;
     const int right = scaleX(units_.ToPixelsX(474)) - gap;
-    const int top = shift.y() + units_.ToPixelsY(129);
+    const int top = origin.y() + static_cast<int>(units_.ToPixelsY(129 - kCentreY) * k);
     const int bottom = scaleY(units_.ToPixelsY(304)) - gap;
-    if (right - left >= units_.ToPixelsX(90)) centre->setGeometry(QRect(QPoint(left, top), QPoint(right, bottom)));
-    if (sidePanel_ != nullptr) sidePanel_->setGeometry(width() - side, 0, side, height());
+    centreRoom_ = QRect(QPoint(left, top), QPoint(right, bottom));
+    PlaceCentreText();
+}
+
+// The centre's details show only where all their lines fit; where they cannot (the
+// classic size) they are left to the "Giai?" panel rather than squeezed into a box that
+// scrolls.
+void CChartDlg::PlaceCentreText() {
+    auto* centre = ControlAs<QPlainTextEdit>(kIdCentreText);
+    const QString text = centre->toPlainText();
+    bool fits = !text.isEmpty() && centreRoom_.width() >= units_.ToPixelsX(90);
+    if (fits) {
+        const QFontMetrics metrics(centre->font());
+        // The edit's own frame and cursor margins, as it wraps.
+        const int width = centreRoom_.width() - 2 * centre->frameWidth() - metrics.averageCharWidth();
+        int needed = 2 * centre->frameWidth();
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            needed += metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, line.isEmpty() ? QStringLiteral(" ") : line).height();
+        fits = needed <= centreRoom_.height();
+    }
+    if (fits) centre->setGeometry(centreRoom_);
+    centre->setVisible(fits);
+}
+
+// The palaces' letters grow with the window as far as the ring's smaller scale, and stop
+// at the largest size at which every palace still shows all its lines; never below the
+// classic size.
+void CChartDlg::FitPalaceFont() {
+    const QFont classic = font();
+    const int classicPixels = QFontInfo(classic).pixelSize();
+    const int side = sidePanel_ != nullptr ? sidePanel_->width() : 0;
+    const double scale = std::min(static_cast<double>(width() - side) / units_.ToPixelsX(kChartWidth),
+                                  static_cast<double>(height()) / units_.ToPixelsY(kChartHeight));
+    // One box for every line of the chart, so the lines of all palaces keep one spacing.
+    QStringList texts;
+    for (int id : kPalaceListIds) texts.append(ControlAs<CPalaceList>(id)->PaintedTexts());
+    QFont lines = classic;
+    LineBox box = LineBoxOf(classic, texts);
+    for (int pixels = static_cast<int>(classicPixels * scale); pixels > classicPixels; --pixels) {
+        QFont tried = classic;
+        tried.setPixelSize(pixels);
+        const LineBox triedBox = LineBoxOf(tried, texts);
+        const bool all = std::all_of(kPalaceListIds.begin(), kPalaceListIds.end(),
+                                     [&](int id) { return ControlAs<CPalaceList>(id)->Fits(tried, triedBox); });
+        if (all) {
+            lines = tried;
+            box = triedBox;
+            break;
+        }
+    }
+    for (int id : kPalaceListIds) ControlAs<CPalaceList>(id)->SetLineFont(lines, box);
+    palacePixels_ = QFontInfo(lines).pixelSize();
 }
 
 void CChartDlg::CreateControls() {
@@ -261,149 +355,139 @@ void CChartDlg::CreateControls() {
     }
 }
 
+namespace {
+
+// One maker per kind of control, at its template rectangle in pixels.
+using ControlMaker = QWidget* (*)(const ControlRow& row, const QRect& rect, QWidget* parent);
+
+QWidget* MakeButton(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* button = new QPushButton(row.Text(), parent);
+    button->setGeometry(rect);
+    button->setDefault(row.kind == ControlKind::DefaultButton);
+    button->setEnabled(row.kind != ControlKind::DisabledButton);  // "Giai?" waits for a chart to explain
+    button->setAutoDefault(false);  // Enter stays the chart command
+    return button;
+}
+
+QWidget* MakeCheckBox(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* box = new QCheckBox(row.Text(), parent);
+    box->setGeometry(rect);
+    return box;
+}
+
+QWidget* MakeTextPanel(const ControlRow&, const QRect& rect, QWidget* parent) {
+    auto* panel = new QPlainTextEdit(parent);
+    panel->setGeometry(rect);
+    panel->setReadOnly(true);
+    panel->setFrameShape(QFrame::NoFrame);
+    panel->setFocusPolicy(Qt::ClickFocus);
+    panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    panel->document()->setDocumentMargin(0);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    panel->setPalette(palette);
+    return panel;
+}
+
+QWidget* MakeEdit(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(rect);
+    if (row.kind == ControlKind::ReadOnly) {
+        edit->setReadOnly(true);
+        edit->setFrame(false);
+        // A frameless edit still paints its base; these fields lie on the window.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
+    }
+    return edit;
+}
+
+QWidget* MakeDropDown(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);  // the typed text stays exactly as typed
+    for (std::string_view item : DropDownItems(row.id)) combo->addItem(Latin1(item));
+    // The template height is that of the opened list, edit part included.
+    const int closedHeight = combo->sizeHint().height();
+    combo->setGeometry(rect.x(), rect.y(), rect.width(), closedHeight);
+    const int itemHeight = std::max(1, combo->fontMetrics().height());
+    combo->setMaxVisibleItems(std::max(1, (rect.height() - closedHeight) / itemHeight));
+    return combo;
+}
+
+QWidget* MakeGroupBox(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* group = new GroupFrame(row.Text(), parent);
+    group->setGeometry(rect);
+    // A frame drawn around controls made before it: below them, and not in the way of clicks.
+    group->lower();
+    group->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return group;
+}
+
+QWidget* MakePalaceList(const ControlRow&, const QRect& rect, QWidget* parent) {
+    auto* list = new CPalaceList(parent);
+    list->setGeometry(rect);
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setTextElideMode(Qt::ElideNone);
+    list->setUniformItemSizes(true);
+    list->setSortingEnabled(false);
+    return list;
+}
+
+QWidget* MakeLabel(const ControlRow& row, const QRect& rect, QWidget* parent) {
+    auto* label = new QLabel(row.Text(), parent);
+    label->setGeometry(rect);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// By ControlKind, in its order.
+// clang-format off
+constexpr std::array<ControlMaker, 12> kControlMakers{{
+    MakeButton,      // DefaultButton
+    MakeButton,      // Button
+    MakeButton,      // DisabledButton
+    MakeLabel,       // Label
+    MakeEdit,        // Edit
+    MakeDropDown,    // DropDown
+    MakeGroupBox,    // GroupBox
+    MakeEdit,        // ReadOnly
+    MakePalaceList,  // PalaceList
+    MakeLabel,       // Icon
+    MakeCheckBox,    // CheckBox
+    MakeTextPanel,   // TextPanel
+}};
+static_assert(kControlMakers.size() == static_cast<std::size_t>(ControlKind::TextPanel) + 1);
+
+// The command each button gives.
+struct ButtonCommand {
+    int id;
+    void (CChartDlg::*handler)();
+};
+constexpr std::array<ButtonCommand, 6> kButtonCommands{{
+    {kIdOk,           &CChartDlg::OnOK},
+    {kIdSolve,        &CChartDlg::OnSolve},
+    {kIdConvert,      &CChartDlg::OnConvert},
+    {kIdOneStep,      &CChartDlg::OnOneStep},
+    {kIdNow,          &CChartDlg::OnNow},
+    {kIdBirthOptions, &CChartDlg::OnBirthOptions},
+}};
+// clang-format on
+
+}  // namespace
+
 QWidget* CChartDlg::CreateControl(const ControlRow& row) {
-    const QRect rect = units_.ToPixels(row);
-    switch (row.kind) {
-        case ControlKind::DefaultButton:
-        case ControlKind::Button:
-        case ControlKind::DisabledButton: {
-            auto* button = new QPushButton(row.Text(), this);
-            button->setGeometry(rect);
-            button->setDefault(row.kind == ControlKind::DefaultButton);
-            // "Giai?" waits for a chart to explain.
-            button->setEnabled(row.kind != ControlKind::DisabledButton);
-            if (row.id == kIdSolve) connect(button, &QPushButton::clicked, this, &CChartDlg::OnSolve);
-            if (row.id == kIdOk) connect(button, &QPushButton::clicked, this, &CChartDlg::OnOK);
-            if (row.id == kIdConvert) connect(button, &QPushButton::clicked, this, &CChartDlg::OnConvert);
-            if (row.id == kIdOneStep) connect(button, &QPushButton::clicked, this, &CChartDlg::OnOneStep);
-            if (row.id == kIdNow) connect(button, &QPushButton::clicked, this, &CChartDlg::OnNow);
-            button->setAutoDefault(false);  // Enter stays the chart command
-            return button;
-        }
-        case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(row.Text(), this);
-            box->setGeometry(rect);
-            return box;
-        }
-        case ControlKind::TextPanel: {
-            auto* panel = new QPlainTextEdit(this);
-            panel->setGeometry(rect);
-            panel->setReadOnly(true);
-            panel->setFrameShape(QFrame::NoFrame);
-            panel->setFocusPolicy(Qt::ClickFocus);
-            panel->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            panel->document()->setDocumentMargin(0);
-            QPalette palette = panel->palette();
-            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-            panel->setPalette(palette);
-            return panel;
-        }
-        case ControlKind::Edit:
-        case ControlKind::ReadOnly: {
-            auto* edit = new QLineEdit(this);
-            edit->setGeometry(rect);
-            if (row.kind == ControlKind::ReadOnly) {
-                edit->setReadOnly(true);
-                edit->setFrame(false);
-                // A frameless edit still paints its base; these fields lie on the window.
-                QPalette palette = edit->palette();
-                palette.setColor(QPalette::Base, palette.color(QPalette::Window));
-                edit->setPalette(palette);
-            }
-            return edit;
-        }
-        case ControlKind::DropDown: {
-            auto* combo = new QComboBox(this);
-            combo->setEditable(true);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setCompleter(nullptr);  // the typed text stays exactly as typed
-            for (std::string_view item : DropDownItems(row.id)) combo->addItem(Latin1(item));
-            // The template height is that of the opened list, edit part included.
-            const int closedHeight = combo->sizeHint().height();
-            combo->setGeometry(rect.x(), rect.y(), rect.width(), closedHeight);
-            const int itemHeight = std::max(1, combo->fontMetrics().height());
-            combo->setMaxVisibleItems(std::max(1, (rect.height() - closedHeight) / itemHeight));
-            return combo;
-        }
-        case ControlKind::GroupBox: {
-            auto* group = new GroupFrame(row.Text(), this);
-            group->setGeometry(rect);
-            // A frame drawn around controls made before it: below them, and not in the way of clicks.
-            group->lower();
-            group->setAttribute(Qt::WA_TransparentForMouseEvents);
-            return group;
-        }
-        case ControlKind::PalaceList: {
-            auto* list = new CPalaceList(this);
-            list->setGeometry(rect);
-            list->setSelectionMode(QAbstractItemView::MultiSelection);
-            list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            list->setTextElideMode(Qt::ElideNone);
-            list->setUniformItemSizes(true);
-            list->setSortingEnabled(false);
-            return list;
-        }
-        case ControlKind::Label:
-        case ControlKind::Icon:
-        default: {
-            auto* label = new QLabel(row.Text(), this);
-            label->setGeometry(rect);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            return label;
+    QWidget* control = kControlMakers[static_cast<std::size_t>(row.kind)](row, units_.ToPixels(row), this);
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
+        for (const ButtonCommand& command : kButtonCommands) {
+            if (command.id == row.id) connect(button, &QPushButton::clicked, this, command.handler);
         }
     }
-}
-
-void CChartDlg::CreateBirthOptions() {
-    birthOptionsMenu_ = new QMenu(QStringLiteral("&Birth moment options"), this);
-    for (std::size_t i = 0; i < kBirthOptionMenus.size(); ++i) {
-        const OptionMenu& option = kBirthOptionMenus[i];
-        QMenu* menu = birthOptionsMenu_->addMenu(Latin1(option.title));
-        auto* group = new QActionGroup(this);
-        group->setExclusive(true);
-        for (const OptionItem& item : option.items) {
-            if (item.word.empty()) continue;
-            QAction* action = menu->addAction(Latin1(item.text));
-            action->setCheckable(true);
-            action->setData(Latin1(item.word));
-            action->setChecked(item.word == option.items[0].word);
-            group->addAction(action);
-        }
-        birthOptions_[i] = group;
-    }
-    auto* button = ControlAs<QPushButton>(kIdBirthOptions);
-    connect(button, &QPushButton::clicked, this,
-            [this, button] { birthOptionsMenu_->exec(button->mapToGlobal(QPoint(0, button->height()))); });
-}
-
-void CChartDlg::ConnectBirthFields() {
-    placeNames_ = new QStringListModel(this);
-    placeCompleter_ = new QCompleter(placeNames_, this);
-    placeCompleter_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    placeCompleter_->setCaseSensitivity(Qt::CaseInsensitive);
-    auto* place = ControlAs<QLineEdit>(kIdPlace);
-    place->setCompleter(placeCompleter_);
-    connect(place, &QLineEdit::textEdited, this, &CChartDlg::UpdatePlaceCompletion);
-    // Coordinates and zone that came with a person belong to the place as it was.
-    connect(place, &QLineEdit::textEdited, this, [this] { placeExact_ = {}; });
-    // A typed offset is the user's until cleared; any other change of the moment lets the
-    // database fill it again.
-    connect(ControlAs<QLineEdit>(kIdUtcOffset), &QLineEdit::textEdited, this,
-            [this](const QString& text) { offsetTyped_ = !text.trimmed().isEmpty(); });
-    for (int id : {kIdPlace, kIdBirthTime, kIdSolarDay, kIdSolarMonth, kIdSolarYear}) {
-        connect(ControlAs<QLineEdit>(id), &QLineEdit::textEdited, this, [this] {
-            if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
-        });
-    }
-}
-
-void CChartDlg::UpdatePlaceCompletion(const QString& typed) {
-    QStringList names;
-    for (const PlaceName& name : CompletePlaces(typed.toStdString(), 12))
-        names.append(QString::fromUtf8(name.text.data(), static_cast<qsizetype>(name.text.size())));
-    placeNames_->setStringList(names);
-    if (!names.isEmpty()) placeCompleter_->complete();
+    return control;
 }
 
 void CChartDlg::CreateMenu() {
@@ -448,9 +532,13 @@ QString CChartDlg::WindowText(std::string_view shown) const {
 }
 
 void CChartDlg::ApplyWindowLanguage() {
+    const draw::ChartDrawing drawing = draw::LayoutChart(sheet_, input_, Converter());
     for (const Placed& p : placed_) {
         if (p.row->text.empty()) continue;
-        const QString text = letters_ ? WindowText(p.row->text) : p.row->Text();
+        QString text = letters_ ? WindowText(p.row->text) : p.row->Text();
+        for (const CentreCaption& caption : kCentreCaptions) {
+            if (caption.templateText == p.row->text) text = Utf8(draw::Row(drawing, caption.field).caption);
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(p.widget)) button->setText(text);
         else if (auto* group = qobject_cast<QGroupBox*>(p.widget)) group->setTitle(text);
         else if (auto* label = qobject_cast<QLabel*>(p.widget)) label->setText(text);
@@ -558,30 +646,29 @@ void CChartDlg::ReadChartLayers() {
 }
 
 void CChartDlg::ShowLayers() {
-    if (layersShown_) extras_ = reading::LayerExtras(layers_, sheet_, letters_ ? &reading::ToVietnamese : nullptr);
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        const std::size_t p = static_cast<std::size_t>(pos - 1);
-        auto* list = ControlAs<CPalaceList>(kPalaceListIds[p]);
+    if (layersShown_) extras_ = reading::LayerExtras(layers_, sheet_, Converter());
+    // The palaces' footers and layer lines as the shared layout gives them; the sheet's
+    // lines are the lists' own, from the data exchange.
+    const draw::ChartDrawing drawing = draw::LayoutChart(sheet_, input_, Converter(), layersShown_ ? &extras_ : nullptr);
+    for (const draw::PalaceDrawing& palace : drawing.palaces) {
+        auto* list = ControlAs<CPalaceList>(ListAt(palace.cell));
         list->ClearLayers();
-        QString footer = display_(Name(BranchAt(pos)));
-        if (!layersShown_) {
-            list->SetFooter(footer);
-            continue;
-        }
-        const reading::PalaceExtras& more = extras_.palaces[p];
-        if (!more.heading.empty()) footer += QStringLiteral(" ") + QString::fromStdString(more.heading);
+        QString footer = Utf8(palace.branch);
+        if (!palace.heading.empty()) footer += QStringLiteral(" ") + Utf8(palace.heading);
         list->SetFooter(footer);
-        for (const reading::RatedLine& rated : layers_.brightness[p]) {
+        if (!layersShown_) continue;
+        for (const reading::RatedLine& rated : layers_.brightness[static_cast<std::size_t>(palace.pos - 1)]) {
             if (QListWidgetItem* item = list->item(static_cast<int>(rated.line)))
                 item->setData(kBrightnessRole, display_(reading::LevelText(rated.level)));
         }
-        for (const reading::ExtraLine& line : more.moreLines) list->AppendLayerLine(QString::fromStdString(line.text), line.kind);
+        for (const reading::ExtraLine& line : palace.moreLines) list->AppendLayerLine(Utf8(line.text), line.kind);
     }
     if (layersPanel_ != nullptr && layersShown_) {
         layersPanel_->SetText(WindowText("Chart layers"),
                               LayerFactsText(layers_, extras_, sheet_, birth_ ? &*birth_ : nullptr, display_,
                                              [this](std::string_view text) { return WindowText(text); }));
     }
+    LayOut();  // the lines changed, and with them maybe the letters' size
 }
 
 void CChartDlg::ShowAll() {
@@ -630,68 +717,6 @@ void CChartDlg::Chart() {
     ShowAll();
 }
 
-BirthTexts CChartDlg::BirthFieldTexts(bool defaultsAsNoWord) const {
-    BirthTexts texts;
-    texts.time = ControlAs<QLineEdit>(kIdBirthTime)->text().trimmed().toStdString();
-    texts.place = ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString();
-    if (offsetTyped_) texts.utcOffset = ControlAs<QLineEdit>(kIdUtcOffset)->text().trimmed().toStdString();
-    texts.longitude = placeExact_.longitude;
-    texts.latitude = placeExact_.latitude;
-    texts.zone = placeExact_.zone;
-    std::string* words[] = {&texts.hourBasis, &texts.lateTi, &texts.calendar, &texts.leap};
-    for (std::size_t i = 0; i < birthOptions_.size(); ++i) {
-        const QAction* checked = birthOptions_[i]->checkedAction();
-        if (checked == nullptr || (defaultsAsNoWord && checked == birthOptions_[i]->actions().front())) continue;
-        *words[i] = checked->data().toString().toStdString();
-    }
-    return texts;
-}
-
-void CChartDlg::OnOneStep() {
-    // Read into copies: a refused field leaves every member as it was.
-    ChartInput typed = input_;
-    ChartSheet shown = sheet_;
-    if (const std::optional<ReadFailure> failure = ReadControls(controls_, typed, shown, display_)) {
-        Report(*failure);
-        return;
-    }
-    if (const std::optional<ReadFailure> year = ViewingYearProblem()) {
-        Report(*year);
-        return;
-    }
-    BirthTexts texts = BirthFieldTexts();
-    texts.date = DateText(typed);
-    std::variant<BirthResult, ReadFailure> outcome =
-        birthStep_.Resolve(texts, [this](std::string_view text) { return WindowText(text); });
-    if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
-        Report(*failure);
-        return;
-    }
-    BirthResult& birth = std::get<BirthResult>(outcome);
-    birth.FillChartInput(typed);
-    if (const std::optional<ReadFailure> refused = RefusedInput(typed)) {  // the sex, the one field left
-        Report(*refused);
-        return;
-    }
-    input_ = typed;
-    birthInput_ = typed;
-    if (!offsetTyped_)
-        ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(UtcOffsetText(birth.clockOffsetMinutes)));
-    birth_ = std::move(birth);
-    birthTexts_ = texts;
-    Chart();
-}
-
-void CChartDlg::OnNow() {
-    const QDateTime now = QDateTime::currentDateTime();
-    ControlAs<QLineEdit>(kIdSolarDay)->setText(QString::number(now.date().day()));
-    ControlAs<QLineEdit>(kIdSolarMonth)->setText(QString::number(now.date().month()));
-    ControlAs<QLineEdit>(kIdSolarYear)->setText(QString::number(now.date().year()));
-    ControlAs<QLineEdit>(kIdBirthTime)->setText(now.time().toString(QStringLiteral("HH:mm")));
-    if (!offsetTyped_) ControlAs<QLineEdit>(kIdUtcOffset)->clear();
-    OnOneStep();
-}
-
 void CChartDlg::ShowCentre() {
     auto* panel = ControlAs<QPlainTextEdit>(kIdCentreText);
     QStringList lines;
@@ -700,6 +725,7 @@ void CChartDlg::ShowCentre() {
         for (const std::string& line : extras_.centreLines) lines.append(QString::fromStdString(line));
     }
     panel->setPlainText(lines.join(QLatin1Char('\n')));
+    PlaceCentreText();
     const QString explanation =
         birth_ ? BirthMomentExplanation(*birth_, [this](std::string_view text) { return WindowText(text); }) : QString();
     panel->setToolTip(explanation);
@@ -746,7 +772,14 @@ void CChartDlg::ShowInputs(const WindowInput& in) {
 }
 
 void CChartDlg::OnConvert() {
-    UpdateData(true);
+    // A date that does not exist is refused at its field; the lunar fields stay as they are.
+    if (UpdateData(true)) {
+        if (const std::optional<Refusal> refused = CheckSolarDate(input_.solarDay, input_.solarMonth, input_.solarYear)) {
+            const int control = refused->field == "year" ? kIdSolarYear : refused->field == "month" ? kIdSolarMonth : kIdSolarDay;
+            Report(ReadFailure{control, Sentence(WindowText(refused->reason))});
+            return;
+        }
+    }
     // The message keeps its text; the file and the reason go on the line below it.
     std::string message;
     const ConversionOutcome outcome =
@@ -773,48 +806,6 @@ void CChartDlg::OnVietnameseLetters(bool on) {
     ShowLayers();
     ShowCentre();
     if (peoplePanel_ != nullptr) peoplePanel_->ApplyLanguage();
-}
-
-bool CChartDlg::SavePng(const QString& file, QString* error) const {
-    return WriteChartPng(file, chartedInput_, sheet_, display_, error, layersShown_ ? &extras_ : nullptr);
-}
-bool CChartDlg::SavePdf(const QString& file, QString* error) const {
-    return WriteChartPdf(file, chartedInput_, sheet_, display_, error, layersShown_ ? &extras_ : nullptr);
-}
-bool CChartDlg::Print(QPrinter& printer) const {
-    return PrintChart(printer, chartedInput_, sheet_, display_, layersShown_ ? &extras_ : nullptr);
-}
-
-void CChartDlg::OnSavePng() {
-    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PNG"),
-                                                      DefaultPicturePath(chartedInput_, QStringLiteral("png")),
-                                                      WindowText("PNG pictures (*.png)"));
-    QString error;
-    if (!file.isEmpty() && !SavePng(file, &error)) MessageBox(WindowText("Could not write %1").arg(file) + "\n" + error);
-}
-
-void CChartDlg::OnSavePdf() {
-    const QString file = QFileDialog::getSaveFileName(this, WindowText("Save chart as PDF"),
-                                                      DefaultPicturePath(chartedInput_, QStringLiteral("pdf")),
-                                                      WindowText("PDF documents (*.pdf)"));
-    QString error;
-    if (!file.isEmpty() && !SavePdf(file, &error)) MessageBox(WindowText("Could not write %1").arg(file) + "\n" + error);
-}
-
-void CChartDlg::OnPrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (!Print(printer)) MessageBox(QStringLiteral("Could not print the chart"));
-}
-
-void CChartDlg::OnPrintPreview() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Print(*p); });
-    preview.exec();
 }
 
 }  // namespace orvan

@@ -15,12 +15,14 @@
 #include "app/dialog_template.h"
 #include "app/message_box.h"
 #include "app/person_input.h"
+#include "app/present_moment.h"
 #include "app/window_store.h"
 #include "birth/birth_words.h"
 #include "calendar/solar_to_lunar.h"
 #include "chart/chart_sheet.h"
 #include "reading/layer_texts.h"
 #include "reading/layers.h"
+#include "reading/spelling.h"
 
 class QAction;
 class QActionGroup;
@@ -71,6 +73,8 @@ public:
         calendarFile_ = file;
         birthStep_.SetCalendarFile(std::move(file));
     }
+    // The instant "Ba^y gio*`" charts; the system clock by default.
+    void SetClock(SystemClockFn clock) { present_.SetClock(std::move(clock)); }
 
     // true reads the controls into the members (reporting a failed check, focusing its
     // control and returning false); false shows the members in the controls.
@@ -97,6 +101,8 @@ public:
     const reading::ChartExtras& LayerTexts() const { return extras_; }
     CLayersPanel* LayersPanel() const { return layersPanel_; }
     bool VietnameseLetters() const { return letters_; }
+    // The engine texts' converter of the view: nullptr keeps VIQR.
+    reading::TextConverter Converter() const { return letters_ ? &reading::ToVietnamese : nullptr; }
     // A window text in the language of the view ("La^'y So^'" or "Lấy số").
     QString WindowText(std::string_view shown) const;
 
@@ -117,6 +123,7 @@ public Q_SLOTS:
     void OnConvert();            // "DL --> AL"
     void OnOneStep();            // "DL --> So^'": solar date, time and place to the chart
     void OnNow();                // the moment now, at the place typed, charted
+    void OnBirthOptions();       // "Tu`y cho.n...": the menu of the birth moment's options
     void OnSysCommand(int id);   // window-menu commands: the About box
     void OnVietnameseLetters(bool on);  // shows the sheet in Vietnamese letters or in VIQR
     void OnSavePng();
@@ -129,6 +136,7 @@ public Q_SLOTS:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // Remembers the size and keeps the last input, whichever way the window closes.
     void done(int result) override;
 
@@ -139,6 +147,9 @@ private:
     void CreateBirthOptions();
     void ConnectBirthFields();
     void UpdatePlaceCompletion(const QString& typed);
+    bool CloseOpenPopup();  // false when none is open
+    // What the place's clocks read now; nothing when refused (reported).
+    std::optional<ClockReading> PlaceClockNow();
     void Report(const ReadFailure& failure);  // its message, then the focus on its control
     void Chart();  // builds the chart from the members, which hold checked input
     void ShowCentre();
@@ -146,6 +157,8 @@ private:
     void ShowLayers();
     void ShowAll();  // members, layers and centre
     void LayOut();
+    void FitPalaceFont();
+    void PlaceCentreText();
     void ApplyWindowLanguage();
     std::optional<ReadFailure> ViewingYearProblem() const;
     int ViewingYear() const;
@@ -173,6 +186,7 @@ private:
     MessageBoxFn messageBox_ = ShowMessageBox;
     std::filesystem::path calendarFile_ = kCalendarFileName;
     BirthStep birthStep_;
+    PresentMoment present_;
     std::optional<BirthResult> birth_;  // the moment the lunar fields came from, if they did
     BirthTexts birthTexts_;             // what birth_ was resolved from
     BirthTexts chartedBirth_;           // what the chart shown was; empty when cast from the lunar fields
@@ -194,6 +208,8 @@ private:
     };
     std::vector<Placed> placed_;
     QWidget* sidePanel_ = nullptr;
+    QRect centreRoom_;  // where the centre's details may go, right of its controls
+    int palacePixels_ = 0;  // the palaces' letters as last fitted
     CLayersPanel* layersPanel_ = nullptr;
     QAction* previewAction_ = nullptr;
     QStringListModel* placeNames_ = nullptr;

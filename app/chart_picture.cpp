@@ -1,7 +1,8 @@
-// One layout for every device: the page is split into a 4 x 4 grid; the palaces take the
-// ring of outer cells in their chart positions and the centre holds the birth data. One
-// font size serves all palaces: the largest at which the widest line and the longest
-// palace still fit their cell.
+// The shared drawing of the chart on any device: the page is split into the layout's 4 x 4
+// grid; each palace takes its cell with its lines, footer and layer lines as the layout
+// gives them, and the centre shows the layout's rows with their captions. One font size
+// serves all palaces: the largest at which the widest line and the longest palace still
+// fit their cell.
 #include "app/chart_picture.h"
 
 #include <QBuffer>
@@ -18,25 +19,18 @@
 
 #include "app/dialog_template.h"
 #include "app/palace_list.h"
+#include "draw/chart_layout.h"
 #include "io/atomic_file.h"
 
 namespace orvan {
 
 namespace {
 
-// Grid cell (row, column) of each RingPos, row 0 at the top.
-struct Cell { int row, column; };
-// clang-format off
-constexpr std::array<Cell, kPalaceCount> kCells{{
-    // RingPos 1 Dan .. 12 Suu
-    {3, 0}, {2, 0}, {1, 0}, {0, 0}, {0, 1}, {0, 2},
-    {0, 3}, {1, 3}, {2, 3}, {3, 3}, {3, 2}, {3, 1},
-}};
-// clang-format on
-
 QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 struct PaletteSet {
     QColor ink{0x20, 0x20, 0x28};
@@ -110,29 +104,16 @@ void PaintPalace(QPainter& painter, const QRectF& cell, const DrawnPalace& lines
     painter.drawText(QPointF(inner.right() - footerMetrics.horizontalAdvance(smallLimit), base), smallLimit);
 }
 
-void PaintCentre(QPainter& painter, const QRectF& area, const ChartInput& input, const ChartSheet& sheet,
-                 const DisplayFn& display, const QFont& font, const PaletteSet& colours,
-                 const reading::ChartExtras* extras) {
-    auto show = [&display](std::string_view text) { return display(text); };
-    const QString lunarDate = show("Nga`y: ") + display(input.lunarDay) + show("   Tha'ng: ") +
-                              display(input.lunarMonth) + show("   Na(m: ") + display(input.yearStem) +
-                              QStringLiteral(" ") + display(input.yearBranch);
-    const QStringList rows = {
-        show("Name: ") + display(input.name),
-        show("Sex: ") + display(input.sex),
-        QString(),
-        show("A^m Lich"),
-        lunarDate,
-        show("Gio*`: ") + display(input.hour),
-        QString(),
-        show("Tuoi: ") + display(sheet.yinYangLabel),
-        show("Menh: ") + display(sheet.destinyElement),
-        show("Cuc: ") + display(sheet.bureau),
-    };
-    QStringList layerRows;
-    if (extras != nullptr) {
-        for (const std::string& line : extras->centreLines) layerRows.append(QString::fromStdString(line));
+void PaintCentre(QPainter& painter, const QRectF& area, const draw::ChartDrawing& drawing, const QFont& font,
+                 const PaletteSet& colours) {
+    // One row per field; a blank row before the lunar date and before the sheet's texts.
+    QStringList rows;
+    for (const draw::CentreRow& row : drawing.centre) {
+        if (row.field == draw::CentreField::LunarDate || row.field == draw::CentreField::Age) rows.append(QString());
+        rows.append(row.value.empty() ? Utf8(row.caption) : Utf8(row.caption) + QStringLiteral(" ") + Utf8(row.value));
     }
+    QStringList layerRows;
+    for (const std::string& line : drawing.centreLayerLines) layerRows.append(Utf8(line));
     const QFontMetricsF metrics(font, painter.device());
     QFont layerFont = font;
     layerFont.setPixelSize(std::max(1, font.pixelSize() * 3 / 4));
@@ -176,7 +157,8 @@ QSize PictureSize() {
 }
 
 void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, const ChartSheet& sheet,
-                const DisplayFn& display, const reading::ChartExtras* extras) {
+                reading::TextConverter convert, const reading::ChartExtras* extras) {
+    const draw::ChartDrawing drawing = draw::LayoutChart(sheet, input, convert, extras);
     const PaletteSet colours;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -185,45 +167,37 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, 
 
     const qreal margin = std::min(page.width(), page.height()) * 0.04;
     const QRectF chart = page.adjusted(margin, margin, -margin, -margin);
-    const QSizeF cellSize(chart.width() / 4, chart.height() / 4);
-    auto cellRect = [&](int row, int column) {
-        return QRectF(chart.left() + column * cellSize.width(), chart.top() + row * cellSize.height(),
+    const QSizeF cellSize(chart.width() / draw::kGridSize, chart.height() / draw::kGridSize);
+    auto cellRect = [&](draw::Cell cell) {
+        return QRectF(chart.left() + cell.column * cellSize.width(), chart.top() + cell.row * cellSize.height(),
                       cellSize.width(), cellSize.height());
     };
-    const QRectF centre(cellRect(1, 1).topLeft(), cellRect(2, 2).bottomRight());
+    const QRectF centre(cellRect({1, 1}).topLeft(), cellRect({2, 2}).bottomRight());
     painter.fillRect(centre, colours.centre);
 
     std::array<DrawnPalace, kPalaceCount> palaces;
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        const std::size_t p = static_cast<std::size_t>(pos - 1);
-        DrawnPalace& lines = palaces[p];
-        const reading::PalaceExtras* more = extras != nullptr ? &extras->palaces[p] : nullptr;
-        std::size_t i = 0;
-        for (const PalaceLine& line : sheet.Palace(pos).Lines()) {
-            DrawnLine drawn{display(line.Render()), QString(), QColor()};
-            if (more != nullptr && i < more->lineSuffixes.size()) drawn.suffix = QString::fromStdString(more->lineSuffixes[i]);
-            lines.append(drawn);
-            ++i;
+    for (std::size_t p = 0; p < kPalaceCount; ++p) {
+        const draw::PalaceDrawing& palace = drawing.palaces[p];
+        for (const draw::DrawnLine& line : palace.lines) {
+            palaces[p].append({QString(static_cast<qsizetype>(line.lead), QLatin1Char(' ')) + Utf8(line.text) +
+                                   QString(static_cast<qsizetype>(line.trail), QLatin1Char(' ')),
+                               Utf8(line.suffix), QColor()});
         }
-        if (more == nullptr) continue;
-        for (const reading::ExtraLine& extra : more->moreLines)
-            lines.append({QString::fromStdString(extra.text), QString(), extra.kind == "flowing" ? FlowingColour() : MarkColour()});
+        for (const reading::ExtraLine& extra : palace.moreLines)
+            palaces[p].append({Utf8(extra.text), QString(), extra.kind == "flowing" ? FlowingColour() : MarkColour()});
     }
     const QFont base = DialogFont();
     const qreal thin = std::max<qreal>(1, page.width() / 1500);
     const qreal pixels = PalaceFontPixels(base, painter.device(), cellSize, palaces);
     const QFont palaceFont = SizedFont(base, pixels);
 
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        const Cell cell = kCells[static_cast<std::size_t>(pos - 1)];
-        const std::size_t p = static_cast<std::size_t>(pos - 1);
-        QString branch = display(Name(BranchAt(pos)));
-        if (extras != nullptr && !extras->palaces[p].heading.empty())
-            branch += QStringLiteral(" ") + QString::fromStdString(extras->palaces[p].heading);
-        PaintPalace(painter, cellRect(cell.row, cell.column), palaces[p], branch, display(sheet.SmallLimit(pos)),
-                    palaceFont, colours);
+    for (std::size_t p = 0; p < kPalaceCount; ++p) {
+        const draw::PalaceDrawing& palace = drawing.palaces[p];
+        QString branch = Utf8(palace.branch);
+        if (!palace.heading.empty()) branch += QStringLiteral(" ") + Utf8(palace.heading);
+        PaintPalace(painter, cellRect(palace.cell), palaces[p], branch, Utf8(palace.smallLimit), palaceFont, colours);
     }
-    PaintCentre(painter, centre, input, sheet, display, SizedFont(base, pixels * 1.4), colours, extras);
+    PaintCentre(painter, centre, drawing, SizedFont(base, pixels * 1.4), colours);
 
     painter.setPen(QPen(colours.grid, thin * 2));
     painter.setBrush(Qt::NoBrush);
@@ -246,14 +220,14 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, 
     painter.restore();
 }
 
-QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+QImage RenderChartImage(const ChartInput& input, const ChartSheet& sheet, reading::TextConverter convert,
                         const reading::ChartExtras* extras) {
     QImage image(PictureSize(), QImage::Format_RGB32);
     const int dotsPerMeter = static_cast<int>(kPictureDpi / 0.0254 + 0.5);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);
-    PaintChart(painter, QRectF(image.rect()), input, sheet, display, extras);
+    PaintChart(painter, QRectF(image.rect()), input, sheet, convert, extras);
     return image;
 }
 
@@ -276,15 +250,15 @@ bool SaveBytes(const QString& file, bool drawn, const QByteArray& bytes, QString
 
 }  // namespace
 
-bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+bool WriteChartPng(const QString& file, const ChartInput& input, const ChartSheet& sheet, reading::TextConverter convert,
                    QString* error, const reading::ChartExtras* extras) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    const bool drawn = buffer.open(QIODevice::WriteOnly) && RenderChartImage(input, sheet, display, extras).save(&buffer, "PNG");
+    const bool drawn = buffer.open(QIODevice::WriteOnly) && RenderChartImage(input, sheet, convert, extras).save(&buffer, "PNG");
     return SaveBytes(file, drawn, bytes, error);
 }
 
-bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartSheet& sheet, reading::TextConverter convert,
                    QString* error, const reading::ChartExtras* extras) {
     QByteArray bytes;
     bool drawn = false;
@@ -297,19 +271,19 @@ bool WriteChartPdf(const QString& file, const ChartInput& input, const ChartShee
         writer.setTitle(Latin1(kWindowCaption));
         QPainter painter;
         if (painter.begin(&writer)) {
-            PaintChart(painter, QRectF(0, 0, writer.width(), writer.height()), input, sheet, display, extras);
+            PaintChart(painter, QRectF(0, 0, writer.width(), writer.height()), input, sheet, convert, extras);
             drawn = painter.end();
         }
     }  // the writer finishes the document when it goes
     return SaveBytes(file, drawn, bytes, error);
 }
 
-bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, const DisplayFn& display,
+bool PrintChart(QPrinter& printer, const ChartInput& input, const ChartSheet& sheet, reading::TextConverter convert,
                 const reading::ChartExtras* extras) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    PaintChart(painter, QRectF(QPointF(0, 0), page.size()), input, sheet, display, extras);
+    PaintChart(painter, QRectF(QPointF(0, 0), page.size()), input, sheet, convert, extras);
     return painter.end();
 }
 

@@ -1,5 +1,6 @@
 #include "app/palace_list.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
@@ -13,41 +14,78 @@ QColor BrightnessColour() { return {0x1F, 0x4E, 0xA8}; }
 
 namespace {
 
-// Paints the line as usual, then its brightness letter just after the text.
+int TextMargin(const QWidget* widget) {
+    return widget != nullptr ? widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1 : 3;
+}
+
+// The width a line takes with its brightness letter after the star's name.
+int LineWidth(const QFontMetrics& metrics, const QString& text, const QString& letter) {
+    if (letter.isEmpty()) return metrics.horizontalAdvance(text);
+    QString shown = text;
+    while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);
+    return std::max(metrics.horizontalAdvance(text),
+                    metrics.horizontalAdvance(shown) + metrics.horizontalAdvance(QLatin1Char(' ')) +
+                        metrics.horizontalAdvance(letter));
+}
+
+// Paints each line on its baseline at the line box's top, so no mark is cut, then its
+// brightness letter just after the text.
 class BrightnessDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    // Lines a pixel closer than the font asks: a full palace then fits a 1000-pixel-high
-    // window, and the descenders lose at most their last row.
+    static LineBox BoxOf(const QStyleOptionViewItem& option) {
+        if (const auto* list = qobject_cast<const CPalaceList*>(option.widget); list && list->Box().Height() > 0)
+            return list->Box();
+        const QFontMetrics metrics(option.font);
+        return {metrics.ascent(), metrics.descent()};
+    }
+
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(1, QFontMetrics(option.font).height() - 1));
+        size.setHeight(BoxOf(option).Height());
         return size;
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
-        const QString letter = index.data(kBrightnessRole).toString();
-        if (letter.isEmpty()) return;
-        const QString text = index.data(Qt::DisplayRole).toString();
-        const QFontMetrics metrics(option.font);
-        const int margin = option.widget != nullptr
-                               ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1
-                               : 3;
-        QString shown = text;
-        while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);  // the letter follows the star's name
-        const int x = option.rect.left() + margin + metrics.horizontalAdvance(shown) + metrics.horizontalAdvance(QLatin1Char(' '));
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();  // the style paints the background and the selection, the text is ours
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const QFontMetrics metrics(opt.font);
+        const int left = opt.rect.left() + TextMargin(widget);
+        const int baseline = opt.rect.top() + BoxOf(opt).above;
+        const bool selected = opt.state & QStyle::State_Selected;
         painter->save();
-        painter->setPen(BrightnessColour());
-        painter->drawText(QRect(x, option.rect.top(), option.rect.right() - x, option.rect.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter, letter);
+        painter->setClipRect(opt.rect);
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QPoint(left, baseline), text);
+        const QString letter = index.data(kBrightnessRole).toString();
+        if (!letter.isEmpty()) {
+            QString shown = text;
+            while (shown.endsWith(QLatin1Char(' '))) shown.chop(1);  // the letter follows the star's name
+            painter->setPen(BrightnessColour());
+            painter->drawText(QPoint(left + metrics.horizontalAdvance(shown) + metrics.horizontalAdvance(QLatin1Char(' ')),
+                                     baseline),
+                              letter);
+        }
         painter->restore();
     }
-
 };
 
 }  // namespace
+
+LineBox LineBoxOf(const QFont& font, const QStringList& texts) {
+    const QFontMetrics metrics(font);
+    if (texts.isEmpty()) return {metrics.ascent(), metrics.descent()};
+    const QRect ink = metrics.tightBoundingRect(texts.join(QLatin1Char(' ')));
+    return {std::max(1, -ink.top()), std::max(0, ink.bottom() + 1)};
+}
 
 CPalaceList::CPalaceList(QWidget* parent) : QListWidget(parent), footer_(new QLabel(this)) {
     setItemDelegate(new BrightnessDelegate(this));
@@ -92,10 +130,48 @@ void CPalaceList::AppendLayerLine(const QString& text, std::string_view kind) {
     line->setForeground(kind == "flowing" ? FlowingColour() : MarkColour());
 }
 
+void CPalaceList::SetLineFont(const QFont& lines, LineBox box) {
+    if (lines == font() && box.above == box_.above && box.below == box_.below) return;
+    box_ = box;
+    setFont(lines);
+    QFont bold = lines;
+    bold.setBold(true);
+    footer_->setFont(bold);
+    // The items' size hint depends on the box: the view asks again.
+    doItemsLayout();
+    PlaceFooter();
+}
+
+QStringList CPalaceList::PaintedTexts() const {
+    QStringList texts;
+    for (int i = 0; i < count(); ++i) {
+        texts.append(item(i)->text());
+        const QString letter = item(i)->data(kBrightnessRole).toString();
+        if (!letter.isEmpty()) texts.append(letter);
+    }
+    return texts;
+}
+
+bool CPalaceList::Fits(const QFont& lines, LineBox box) const {
+    const QFontMetrics metrics(lines);
+    const QRect room = contentsRect();
+    if (count() * box.Height() > room.height()) return false;
+    const int margins = 2 * TextMargin(this);
+    for (int i = 0; i < count(); ++i) {
+        const QListWidgetItem* line = item(i);
+        if (LineWidth(metrics, line->text(), line->data(kBrightnessRole).toString()) + margins > room.width()) return false;
+    }
+    return true;
+}
+
 void CPalaceList::resizeEvent(QResizeEvent* event) {
     QListWidget::resizeEvent(event);
+    PlaceFooter();
+}
+
+void CPalaceList::PlaceFooter() {
     const QRect area = viewport()->geometry();
-    const int height = footer_->fontMetrics().height();
+    const int height = std::max(box_.Height(), footer_->fontMetrics().height());
     footer_->setGeometry(area.left() + area.width() / 2, area.top(), area.width() / 2 - 3, height);
 }
 

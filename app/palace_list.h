@@ -9,6 +9,17 @@ class QLabel;
 
 namespace orvan {
 
+// The rows a line needs above and below its baseline so that the marks over Vietnamese
+// capitals (Ề, Ấ) and under letters (Ệ, ỵ) are drawn whole: the font's ascent alone
+// leaves the top of such a mark outside the line.
+struct LineBox {
+    int above = 0;
+    int below = 0;
+    int Height() const { return above + below; }
+};
+// The box of the ink of these texts in that font; the font's ascent and descent for none.
+LineBox LineBoxOf(const QFont& font, const QStringList& texts);
+
 // Item roles: the letter painted after a line; set on the layers' own lines.
 inline constexpr int kBrightnessRole = Qt::UserRole + 1;
 inline constexpr int kLayerLineRole = Qt::UserRole + 2;
@@ -27,11 +38,23 @@ public:
     // on one line, comma-separated.
     void AppendLayerLine(const QString& text, std::string_view kind);
 
+    // The lines' font (the footer takes its bold form) and the box every line gets.
+    void SetLineFont(const QFont& font, LineBox box);
+    LineBox Box() const { return box_; }
+    // The texts as painted: each line, a brightness letter after it.
+    QStringList PaintedTexts() const;
+    // Every line, with its brightness letter, fits the list at that font and box without
+    // scrolling.
+    bool Fits(const QFont& font, LineBox box) const;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void PlaceFooter();  // over the first line, on its right half
+
     QLabel* footer_;
+    LineBox box_;
 };
 
 // The colours of the layers' lines, shared with the pictures.

@@ -1,7 +1,9 @@
 // The chart window as a user drives it: typed input, Enter, the two commands, the
 // validation messages and what each leaves in the members and the controls.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,7 +104,7 @@ TEST_F(ChartWindow, StartState) {
     struct Shown { int id; const char* text; int index; };  // index -1: not a drop-down list
     const Shown kStart[] = {
         {1029, "Giap", 0}, {1030, "Ti", 0}, {1026, "1", 0}, {1028, "1", 0}, {1004, "Nam", 0},
-        {1031, "23:00 - 0:59 (Ti)", 0}, {1035, "1", -1}, {1036, "1", -1}, {1037, "0", -1},
+        {1031, "23:00 - 0:59 (Ti)", 0}, {1035, "1", -1}, {1036, "1", -1},
         {1001, "", -1}, {1038, "", -1}, {1039, "", -1}, {1040, "", -1},
     };
     for (const Shown& s : kStart) {
@@ -111,6 +114,9 @@ TEST_F(ChartWindow, StartState) {
             EXPECT_EQ(dlg.ControlAs<QComboBox>(s.id)->currentIndex(), s.index);
         }
     }
+    // The solar year starts at this year, not 0.
+    EXPECT_EQ(TextOf(1037), QString::number(QDate::currentDate().year()));
+    EXPECT_EQ(dlg.Input().solarYear, QDate::currentDate().year());
     for (const PalaceCase& p : kInitialPalaces) {
         SCOPED_TRACE(p.list);
         EXPECT_EQ(dlg.ControlAs<QListWidget>(p.list)->count(), 0);
@@ -447,6 +453,43 @@ TEST_F(ChartWindow, EscapeEndsTheWindow) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Esc closes what is open over the window first: the place's completion list, a drop-down
+// list; the window stays, with what was typed.
+TEST_F(ChartWindow, EscapeClosesAnOpenListFirst) {
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto* place = dlg.ControlAs<QLineEdit>(kIdPlace);
+    auto* hour = dlg.ControlAs<QComboBox>(kIdHour);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<QWidget*()> popup;
+    };
+    const Case kCases[] = {
+        {"completion list", [&] { place->setFocus(); QTest::keyClicks(place, "sai g"); },
+         [&] { return place->completer()->popup(); }},
+        {"drop-down list", [&] { hour->setFocus(); hour->showPopup(); }, [&] { return hour->view()->window(); }},
+    };
+    // The key reaches the open popup, or on some platforms the field with the focus.
+    const std::function<QWidget*()> kTargets[] = {QApplication::activePopupWidget, QApplication::focusWidget};
+    for (const Case& c : kCases) {
+        for (const auto& target : kTargets) {
+            SCOPED_TRACE(c.what);
+            c.open();
+            QApplication::processEvents();
+            ASSERT_TRUE(c.popup()->isVisible());
+            ASSERT_NE(target(), nullptr);
+            QTest::keyClick(target(), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_FALSE(c.popup()->isVisible());
+            EXPECT_TRUE(dlg.isVisible()) << "the window stays open";
+            place->clear();
+        }
+    }
+    QTest::keyClicks(place, "sai g");
+    EXPECT_EQ(place->text(), "sai g");
+}
+
 TEST_F(ChartWindow, RejectedChartChangesNothing) {
     PressOk();
     std::vector<QStringList> lists;
@@ -494,6 +537,40 @@ TEST_F(ChartWindow, ConversionFillsTheFourFields) {
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(ListLines(1054).size(), 0) << "the chart is not rebuilt";
+}
+
+// A solar date that does not exist is refused at the field that is wrong, with the focus
+// on it, and converts nothing; February counts by the Julian calendar before 1583.
+struct ImpossibleDate { int day, month, year; int control; const char* message; };
+const ImpossibleDate kImpossibleDates[] = {
+    {30, 2, 2023, kIdSolarDay, "There is no 30 February 2023: February 2023 has 28 days (Gregorian calendar)."},
+    {31, 6, 1990, kIdSolarDay, "There is no 31 June 1990: June 1990 has 30 days."},
+    {29, 2, 1900, kIdSolarDay, "There is no 29 February 1900: February 1900 has 28 days (Gregorian calendar)."},
+    {29, 2, 1500, 0, nullptr},  // a Julian leap year
+    {29, 2, 2000, 0, nullptr},
+};
+
+TEST_F(ChartWindow, ConversionRefusesADateThatDoesNotExist) {
+    dlg.SetCalendarFile(std::filesystem::path(ORVAN_SOURCE_DIR) / "data" / "date.dat");
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    for (const ImpossibleDate& c : kImpossibleDates) {
+        SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year));
+        messages.clear();
+        dlg.ControlAs<QComboBox>(kIdLunarDay)->setEditText("7");
+        Type(kIdSolarDay, QString::number(c.day));
+        Type(kIdSolarMonth, QString::number(c.month));
+        Type(kIdSolarYear, QString::number(c.year));
+        dlg.ControlAs<QPushButton>(kIdConvert)->click();
+        if (c.message == nullptr) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            EXPECT_NE(TextOf(kIdLunarDay), "7") << "converted";
+            continue;
+        }
+        EXPECT_EQ(messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(QApplication::focusWidget(), dlg.Control(c.control));
+        EXPECT_EQ(TextOf(kIdLunarDay), "7") << "nothing converted";
+    }
 }
 
 TEST_F(ChartWindow, ConversionWithoutDataFileReports) {

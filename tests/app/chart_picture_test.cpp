@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -16,12 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/chart_dlg.h"
 #include "tests/app/list_lines.h"
 #include "app/chart_picture.h"
+#include "draw/chart_layout.h"
 #include "chart/viqr_unicode.h"
 #include "reading/spelling.h"
 
@@ -115,6 +119,70 @@ double InkShare(const QImage& image) {
         for (int x = 0; x < image.width(); x += 4) ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
     }
     return static_cast<double>(ink) / (static_cast<double>(image.width()) * image.height() / 16);
+}
+
+// A device that keeps the texts drawn on it, in drawing order.
+class TextCapture : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QStringList& Texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth: return 3508;
+            case PdmHeight: return 2480;
+            case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 300;
+            case PdmDepth: return 32;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+            default: return 1000;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        QStringList texts;
+        bool begin(QPaintDevice*) override { return true; }
+        void drawRects(const QRectF*, int) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
+        Type type() const override { return QPaintEngine::User; }
+    };
+    mutable Engine engine_;
+};
+
+// The picture shows what the shared layout gives, in both views: every palace's lines,
+// footers and small limits, and the centre's rows with their captions.
+TEST_F(ChartViews, PicturesDrawTheSharedLayout) {
+    for (const reading::TextConverter convert : {reading::TextConverter{nullptr}, &reading::ToVietnamese}) {
+        SCOPED_TRACE(convert == nullptr ? "VIQR" : "letters");
+        TextCapture device;
+        QPainter painter(&device);
+        PaintChart(painter, QRectF(0, 0, 3508, 2480), dlg.Input(), dlg.Sheet(), convert);
+        painter.end();
+        const QStringList& drawn = device.Texts();
+        const draw::ChartDrawing layout = draw::LayoutChart(dlg.Sheet(), dlg.Input(), convert);
+        for (const draw::CentreRow& row : layout.centre) {
+            const QString caption = QString::fromStdString(row.caption);
+            EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const QString& t) { return t.startsWith(caption); }))
+                << row.caption;
+        }
+        for (const draw::PalaceDrawing& palace : layout.palaces) {
+            EXPECT_TRUE(drawn.contains(QString::fromStdString(palace.branch))) << palace.branch;
+            for (const draw::DrawnLine& line : palace.lines)
+                EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const QString& t) {
+                    return t.trimmed() == QString::fromStdString(line.text);
+                })) << line.text;
+        }
+    }
 }
 
 TEST_F(ChartViews, PngIsA4LandscapeAtPrintResolution) {

@@ -28,6 +28,7 @@
 #include "app/chart_dlg.h"
 #include "app/chart_picture.h"
 #include "app/palace_list.h"
+#include "draw/chart_layout.h"
 #include "tests/app/list_lines.h"
 
 namespace orvan {
@@ -147,6 +148,32 @@ TEST_F(WindowLayers, PalacesNameBranchAndStemAndCarryTheLayers) {
     }
 }
 
+// The window places each palace where the shared layout does: the list that names a
+// branch stands in that palace's cell of the 4 x 4 grid, at every size.
+TEST_F(WindowLayers, EachPalaceStandsInItsLayoutCell) {
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    dlg.OnOK();
+    for (const QSize size : {dlg.ClassicSize(), QSize(1600, 1000)}) {
+        dlg.resize(size);
+        QApplication::processEvents();
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            const QString branch = QString::fromLatin1(Name(BranchAt(pos)).data());
+            SCOPED_TRACE(branch.toStdString());
+            int found = 0;
+            for (int id : kLists) {
+                if (dlg.ControlAs<CPalaceList>(id)->Footer().section(' ', 0, 0) != branch) continue;
+                ++found;
+                const QPoint middle = dlg.Control(id)->geometry().center();
+                const draw::Cell cell = draw::CellOf(pos);
+                EXPECT_EQ(middle.x() * draw::kGridSize / dlg.width(), cell.column);
+                EXPECT_EQ(middle.y() * draw::kGridSize / dlg.height(), cell.row);
+            }
+            EXPECT_EQ(found, 1);
+        }
+    }
+}
+
 TEST_F(WindowLayers, BadViewingYearIsRefusedAndFocused) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -237,7 +264,7 @@ TEST_F(WindowLayers, PicturesCarryTheLayers) {
     const QString file = dir.filePath("chart.png");
     ASSERT_TRUE(dlg.SavePng(file));
     const QImage withLayers(file);
-    const QImage without = RenderChartImage(dlg.Input(), dlg.Sheet(), ShowAsIs);
+    const QImage without = RenderChartImage(dlg.Input(), dlg.Sheet(), nullptr);
     ASSERT_EQ(withLayers.size(), without.size());
     EXPECT_NE(withLayers, without);
     QDir().mkpath("screenshots");
