@@ -21,7 +21,7 @@ namespace {
 std::optional<BirthTexts> ReadBirthTexts(const Json& arguments, std::string& reason) {
     BirthTexts texts;
     for (const auto& [key, value] : arguments.items()) {
-        const BirthOptionRow* row = FindBirthKey(key);
+        const cast::BirthKeyRow* row = FindBirthKey(key);
         if (row == nullptr) return reason = "unknown key " + Json(key).dump(), std::nullopt;
         if (value.is_string()) {
             texts.*row->field = value.get<std::string>();
@@ -36,7 +36,6 @@ std::optional<BirthTexts> ReadBirthTexts(const Json& arguments, std::string& rea
 }
 
 constexpr int kMostYears = 120;
-constexpr std::array<std::string_view, 3> kOverviewKeys{"fromYear", "toYear", "birthYear"};
 
 }  // namespace
 
@@ -66,7 +65,7 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
     std::string reason;
     const std::optional<int> from = IntegerArgument(arguments, "fromYear", 1, 9999, reason);
     const std::optional<int> to = IntegerArgument(arguments, "toYear", 1, 9999, reason);
-    const std::optional<int> birthYear = IntegerArgument(arguments, "birthYear", 1, 9999, reason);
+    IntegerArgument(arguments, "birthYear", 1, 9999, reason);  // the core reads it; its range first
     if (!reason.empty()) return ToolResult::Failure(reason);
     if (!from) return ToolResult::Failure("\"fromYear\" is required");
     if (!to) return ToolResult::Failure("\"toYear\" is required");
@@ -78,18 +77,17 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
 
     // The chart is cast as cast_chart casts it; its layers give the birth year a birth
     // moment implies, and the sheet is kept for the years.
-    std::vector<std::string> options{"--layers", "--viewing-year", std::to_string(first)};
-    if (birthYear) options.insert(options.end(), {"--birth-year", std::to_string(*birthYear)});
-    std::optional<ChartInput> input;
-    std::optional<ChartSheet> sheet;
-    reading::LayerInput extra;
-    ToolResult chart = ChartLine(arguments, kOverviewKeys, std::move(options), session,
-                                 [&](const ChartInput& i, const ChartSheet& s, ChartResult, const reading::Layers* l) {
-                                     input = i, sheet = s;
-                                     if (l != nullptr) extra.birthYear = l->viewingYear.birthYear;
-                                 });
-    if (chart.isError) return chart;
-    if (!input || !sheet) return ToolResult::Failure("no chart was cast");
+    cast::Request request;
+    request.layers = true;
+    request.extra.viewingYear = first;
+    constexpr std::array<std::string_view, 2> kRangeKeys{"fromYear", "toYear"};
+    Outcome<cast::Cast> chart = CastArguments(arguments, kRangeKeys, session, std::move(request));
+    if (!chart) return ToolResult::Refused(chart.refusal());
+    if (chart->result != ChartResult::Accepted) return ToolResult::Failure(std::string(kRejectedMessage));
+    const ChartInput* input = &chart->input;
+    const ChartSheet* sheet = &chart->sheet;
+    reading::LayerInput extra = chart->extra;
+    extra.birthYear = chart->layers.viewingYear.birthYear;
 
     Json years = Json::array();
     reading::ViewingYearLayer layer;

@@ -86,6 +86,9 @@ jsonrpc::Outcome McpServer::CallTool(const Json& params) {
     ToolResult answer = tool->handler(arguments == params.end() || arguments->is_null() ? none : *arguments, session_);
     Json result = Json::object();
     result["content"] = TextContent(std::move(answer.text));
+    // A refusal's reason reads as it is; the second item lets a client correct the one field.
+    if (answer.isError && answer.structured.is_object())
+        result["content"].push_back(Json{{"type", "text"}, {"text", answer.structured.dump()}});
     if (answer.isError)
         result["isError"] = true;
     else

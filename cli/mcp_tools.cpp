@@ -174,17 +174,8 @@ constexpr std::array<ToolDef, 7> kTools{{
 
 }  // namespace
 
-ToolSession::ToolSession(ToolContext context) : context_(std::move(context)) {}
+ToolSession::ToolSession(ToolContext context) : context_(std::move(context)), caster_(context_.dataDir) {}
 ToolSession::~ToolSession() = default;
-
-BirthResolver* ToolSession::Resolver(std::string& error) {
-    if (!resolver_) {
-        std::optional<BirthCalendars> calendars = LoadBirthCalendars(context_.dataDir, error);
-        if (!calendars) return nullptr;
-        resolver_ = std::make_unique<BirthResolver>(std::move(*calendars));
-    }
-    return resolver_.get();
-}
 
 store::PeopleBook* ToolSession::Book(std::string& error) {
     if (!book_) {

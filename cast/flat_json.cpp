@@ -1,6 +1,6 @@
-#include "cli/flat_json.h"
+#include "cast/flat_json.h"
 
-namespace orvan::cli {
+namespace orvan::cast {
 namespace {
 
 class Scanner {
@@ -119,4 +119,4 @@ bool ReadFlatObject(std::string_view line, FlatMember (&members)[kFlatMembers], 
     return in.Take('}') && in.AtEnd();
 }
 
-}  // namespace orvan::cli
+}  // namespace orvan::cast
