@@ -58,19 +58,6 @@ constexpr std::string_view kObjectStart = R"json({
   "type": "object",
   "properties": {)json";
 
-constexpr std::string_view kCastChartTail = R"json(,
-    "layers": {"type": "boolean", "default": false,
-               "description": "add the reading layers: palace stems, star brightness, the centre (pillars, nap am, lords) and the viewing year"},
-    "viewingYear": {"type": "integer", "minimum": 1, "maximum": 9999, "description": "the viewing year of the layers (default the current year); turns the layers on"},
-    "birthYear": {"type": "integer", "minimum": 1, "maximum": 9999, "description": "the lunar birth year, for the age; a birth moment gives it; turns the layers on"},
-    "brightness": {"enum": ["vn", "vn-major", "vn-web", "cn-5"], "default": "vn", "description": "the brightness table of the layers; turns the layers on"},
-    "strict": {"type": "boolean", "default": false,
-               "description": "check the lunar texts as the chart command does; a text that would chart only partly is an error"}
-  },
-  "additionalProperties": false
-})json";
-constexpr std::string_view kCastChartInput = Joined<kObjectStart, kLunarKeys, kBirthKeys, kCastChartTail>::kText;
-
 constexpr std::string_view kYearOverviewTail = R"json(,
     "birthYear": {"type": "integer", "minimum": 1, "maximum": 9999, "description": "the lunar birth year, for the ages; a birth moment gives it"},
     "fromYear": {"type": "integer", "minimum": 1, "maximum": 9999, "description": "the first viewing year"},
@@ -143,7 +130,7 @@ constexpr std::array<ToolDef, 7> kTools{{
      "pillars and the viewing year's decade, small limit, flowing stars and transformations. The result is "
      "the object 'orvan-cli batch --layers' writes. Texts are VIQR-style ASCII Vietnamese; positions are "
      "1 Dan ... 12 Suu.",
-     kCastChartInput, schemas::kChartSchema, &CastChart},
+     schemas::kMcpCastChartInputSchema, schemas::kChartSchema, &CastChart},
     {"convert_date", "Solar date to lunar date",
      "Converts a solar date into the lunar day, month, year stem and branch a chart is cast with "
      "(the keys cast_chart takes), says whether the month is a leap month and which calendar was used.",

@@ -110,7 +110,7 @@ test('every tool answers with a structured result its schema accepts', async () 
 // The client checks each structured result against the tool's output schema.
 test('cast_chart gives the chart orvan-cli batch writes for the same line', async () => {
   const inputs = readFileSync(path.join(golden, 'batch_input.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
-  const outputs = readFileSync(path.join(golden, 'batch_output.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
+  const outputs = readFileSync(path.join(golden, 'batch_strict_output.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
   assert.equal(inputs.length, outputs.length);
   await withClient(async (client) => {
     await client.listTools();
