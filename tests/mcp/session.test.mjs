@@ -33,9 +33,10 @@ async function withClient(body, ...how) {
   }
 }
 
-// One line of text from a tool result.
+// One line of text from a tool result; a refused input's error also carries the refusal.
 function textOf(result) {
-  assert.equal(result.content.length, 1);
+  assert.equal(result.content.length, result.isError && result.content.length === 2 ? 2 : 1);
+  if (result.content.length === 2) assert.ok(JSON.parse(result.content[1].text).refusal);
   assert.equal(result.content[0].type, 'text');
   return result.content[0].text;
 }
