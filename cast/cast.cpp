@@ -167,6 +167,31 @@ bool ReadQuickly(std::string_view line, Request& request) {
     return true;
 }
 
+// A number "1".."last" written as the engine's lists write it (no sign, no leading zero).
+bool IsListedNumber(std::string_view text, int last) {
+    if (text.empty() || text.size() > 2 || text[0] == '0') return false;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= last;
+}
+
+template <class Names>
+bool IsListed(std::string_view text, const Names& names) {
+    for (const std::string_view name : names)
+        if (name == text) return true;
+    return false;
+}
+
+// Every field already as the window's lists spell it: the check would pass and change
+// nothing, so the usual line skips its matching and copies.
+bool InListSpelling(const ChartInput& in) {
+    return (in.sex == "Nam" || in.sex == "Nu") && IsListedNumber(in.lunarDay, 30) && IsListedNumber(in.lunarMonth, 12) &&
+           IsListed(in.yearStem, kStemNames) && IsListed(in.yearBranch, kBranchNames) && IsListed(in.hour, kHourItems);
+}
+
 Refusal FromProblem(const InputProblem& problem, const ChartInput& input) {
     std::string_view key;
     for (const LunarKeyRow& row : kLunarKeys)
@@ -264,7 +289,7 @@ std::optional<Refusal> Caster::RunInto(const Request& request, Cast& out, bool k
         out.warnings = result->warnings;
         out.birth = std::move(result);
     }
-    if (!request.allowPartial) {
+    if (!request.allowPartial && !InListSpelling(out.input)) {
         // A refused input is left as it was, so the refusal quotes the text as given.
         if (const std::optional<InputProblem> problem = CheckChartInput(out.input))
             return FromProblem(*problem, out.input);
