@@ -12,7 +12,7 @@
 
 #include "cast/cast_keys.h"
 #include "cli/commands.h"
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 #include "tests/cli/cli_run.h"
 
 namespace orvan::cli {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/json_rpc.h"
-#include "cli/mcp_tools.h"
+#include "mcp/json_rpc.h"
+#include "mcp/mcp_tools.h"
 
 namespace orvan::cli::mcp {
 

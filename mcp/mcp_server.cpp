@@ -1,4 +1,4 @@
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 
 #include <algorithm>
 #include <istream>

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 #include "tests/cli/cli_run.h"
 
 namespace orvan::cli {

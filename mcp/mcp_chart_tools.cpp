@@ -1,5 +1,5 @@
-// The chart and calendar tools. cast_chart is one `orvan-cli batch` line, so the chart
-// and the messages are the command line's own; convert_date is the stable conversion, or
+// The chart and calendar tools. cast_chart is the casting core's answer for its keys, so
+// the chart, its checks and its refusals are those of every other surface; convert_date is the stable conversion, or
 // the birth-moment core when a calendar rule or a place is asked for.
 
 #include <array>
@@ -18,7 +18,7 @@
 #include "cli/calendar_file.h"
 #include "cli/commands.h"
 #include "cli/data_files.h"
-#include "cli/mcp_tools.h"
+#include "mcp/mcp_tools.h"
 #include "orvan/orvan.h"
 
 namespace orvan::cli::mcp {

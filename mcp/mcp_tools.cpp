@@ -1,4 +1,4 @@
-#include "cli/mcp_tools.h"
+#include "mcp/mcp_tools.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "birth/birth_moment.h"
 #include "cli/birth_support.h"
-#include "cli/schemas.h"
+#include "mcp/schemas.h"
 #include "store/people_book.h"
 
 namespace orvan::cli::mcp {

@@ -13,7 +13,7 @@
 
 #include "cast/cast.h"
 #include "chart/outcome.h"
-#include "cli/json_rpc.h"
+#include "mcp/json_rpc.h"
 
 namespace orvan {
 class BirthResolver;

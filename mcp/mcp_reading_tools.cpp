@@ -10,7 +10,7 @@
 #include "cli/birth_support.h"
 #include "cli/chart_json.h"
 #include "cli/layers_view.h"
-#include "cli/mcp_tools.h"
+#include "mcp/mcp_tools.h"
 #include "reading/viewing_year.h"
 
 namespace orvan::cli::mcp {
