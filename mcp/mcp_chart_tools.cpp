@@ -25,10 +25,11 @@ namespace orvan::cli::mcp {
 
 namespace {
 
-std::string ChartSummary(const Json& chart) {
-    std::string text = chart.value("yinYangLabel", "") + ", " + chart.value("destinyElement", "") + ", " +
-                       chart.value("bureau", "");
-    const int life = chart.value("lifePalacePos", 0);
+std::string ChartSummary(const cast::Cast& cast) {
+    const ChartSheet& sheet = cast.sheet;
+    std::string text = std::string(sheet.yinYangLabel) + ", " + std::string(sheet.destinyElement) + ", " +
+                       std::string(sheet.bureau);
+    const int life = sheet.lifePalacePos;
     if (life >= 1 && life <= kPalaceCount) {
         text += "; life palace in ";
         text += Name(BranchAt(life));
@@ -185,11 +186,10 @@ ToolResult CastChart(const Json& arguments, ToolSession& session) {
     Outcome<cast::Cast> cast = CastArguments(arguments, {}, session);
     if (!cast) return ToolResult::Refused(cast.refusal());
     if (cast->result != ChartResult::Accepted) return ToolResult::Failure(std::string(kRejectedMessage));
-    std::string object;
-    cast::AppendCastJson(object, *cast);
-    Json chart = Json::parse(object);
-    std::string text = ChartSummary(chart);
-    return {std::move(chart), std::move(text)};
+    ToolResult result;
+    cast::AppendCastJson(result.structuredText, *cast);
+    result.text = ChartSummary(*cast);
+    return result;
 }
 
 ToolResult ConvertDate(const Json& arguments, ToolSession& session) {

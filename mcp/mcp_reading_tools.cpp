@@ -89,30 +89,33 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
     reading::LayerInput extra = chart->extra;
     extra.birthYear = chart->layers.viewingYear.birthYear;
 
-    Json years = Json::array();
+    // Written as the core writes its objects, not built and dumped: {"birthYear", "palaces"
+    // (each palace's first line), "years"}.
+    ToolResult result;
+    std::string& out = result.structuredText;
+    out = "{\"birthYear\":";
+    out += extra.birthYear ? std::to_string(*extra.birthYear) : "null";
+    out += ",\"palaces\":[";
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        const auto lines = sheet->Palace(pos).Lines();
+        if (pos > 1) out += ',';
+        AppendJsonString(out, lines.empty() ? std::string_view() : lines.front().text);
+    }
+    out += "],\"years\":[";
     reading::ViewingYearLayer layer;
-    std::string object;
     for (int year = first; year <= last; ++year) {
         extra.viewingYear = year;
         reading::ReadViewingYear(*input, *sheet, extra, layer);
-        object.clear();
-        AppendViewingYearJson(object, layer);
-        years.push_back(Json::parse(object));
+        if (year > first) out += ',';
+        AppendViewingYearJson(out, layer);
     }
-    Json palaces = Json::array();
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        const auto lines = sheet->Palace(pos).Lines();
-        palaces.push_back(lines.empty() ? std::string() : std::string(lines.front().text));
-    }
-    Json j = Json::object();
-    j["birthYear"] = extra.birthYear ? Json(*extra.birthYear) : Json();
-    j["palaces"] = std::move(palaces);
-    j["years"] = std::move(years);
+    out += "]}";
     std::string text = std::to_string(last - first + 1) + " viewing years, " + std::to_string(first) + " to " +
                        std::to_string(last) +
                        (extra.birthYear ? ", ages from birth year " + std::to_string(*extra.birthYear) : ", no ages (no birth year)") +
                        ". Each year's palaces and stars are in the structured result.";
-    return {std::move(j), std::move(text)};
+    result.text = std::move(text);
+    return result;
 }
 
 }  // namespace orvan::cli::mcp

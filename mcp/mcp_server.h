@@ -23,7 +23,7 @@ public:
     explicit McpServer(ToolContext context) : session_(std::move(context)) {}
 
     // The reply line to one message, or nothing.
-    std::optional<std::string> Handle(std::string_view message) { return jsonrpc::HandleMessage(message, *this); }
+    std::optional<std::string> Handle(std::string_view message);
 
     jsonrpc::Outcome Call(std::string_view method, const Json& params) override;
     void Notify(std::string_view method, const Json& params) override;
@@ -38,6 +38,7 @@ private:
 
     ToolSession session_;
     std::string revision_;
+    std::string pendingStructured_;  // a tool's structured text, spliced into its reply
 };
 
 // The stdio transport: one message per line in, each reply one line out, flushed at once

@@ -63,6 +63,9 @@ struct ToolResult {
     Json structured;
     std::string text;
     bool isError = false;
+    // The structured result as JSON text the core has written already; when set, the
+    // server sends it as it is instead of `structured`, so nothing is parsed back.
+    std::string structuredText = {};
 
     static ToolResult Failure(std::string message) { return {Json(), std::move(message), true}; }
     // A refused input: the error's `structured` holds {"refusal":{field, value, accepted,
