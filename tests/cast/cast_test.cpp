@@ -8,6 +8,7 @@
 #include "cast/layers_json.h"
 #include "chart/input_names.h"
 #include "chart/vocabulary.h"
+#include "orvan/orvan.h"
 
 namespace orvan::cast {
 namespace {
@@ -87,6 +88,27 @@ TEST(Cast, RefusalQuotesTheTextAsGivenAndAllowPartialChartsIt) {
     const Outcome<Cast> understood = caster.Run(request);
     ASSERT_TRUE(understood);
     EXPECT_EQ(understood->input.sex, "Nu");
+}
+
+// The stable interface casts through the core: the same understanding, the same refusals.
+TEST(Cast, StableCastChartChecksAsEverySurfaceDoes) {
+    struct StableCase { std::string api::BirthData::*member; const char* text; bool accepted; const char* label;
+                        const char* message; };
+    const StableCase kCases[] = {
+        {&api::BirthData::sex,        "nam",  true,  "Duong Nam", ""},
+        {&api::BirthData::sex,        "male", false, "",          "sex \"male\": not Nam or Nu"},
+        {&api::BirthData::lunarDay,   "31",   false, "",          "lunar day \"31\": not a number from 1 to 30"},
+        {&api::BirthData::yearBranch, "Suu",  false, "",          "Can Chi Ko Ha.p"},
+    };
+    for (const StableCase& c : kCases) {
+        SCOPED_TRACE(c.text);
+        api::BirthData birth;
+        birth.*c.member = c.text;
+        const api::Chart chart = api::CastChart(birth);
+        EXPECT_EQ(chart.accepted, c.accepted);
+        EXPECT_EQ(chart.yinYangLabel, c.label);
+        EXPECT_EQ(chart.message, c.message);
+    }
 }
 
 }  // namespace
