@@ -98,24 +98,37 @@ TEST(CastRefusals, EverySurfaceAnswersTheTableAlike) {
     }
 }
 
-// The tool announces exactly the keys the core reads: a key in the schema the core would
-// refuse, or one the core reads that no client is told of, fails here.
-TEST(CastRefusals, CastChartSchemaHoldsTheCoresKeys) {
+std::vector<std::string> SchemaKeys(std::string_view tool) {
     mcp::ToolContext context;
-    const mcp::ToolDef* tool = mcp::FindTool("cast_chart", context);
-    ASSERT_NE(tool, nullptr);
-    const Json schema = Json::parse(tool->inputSchema);
-    std::vector<std::string> announced;
-    for (const auto& [key, value] : schema["properties"].items()) announced.push_back(key);
-    std::vector<std::string> read;
-    for (const cast::LunarKeyRow& row : cast::kLunarKeys) read.emplace_back(row.key);
-    for (const cast::BirthKeyRow& row : cast::kBirthKeys) read.emplace_back(row.key);
-    for (const cast::OptionKeyRow& row : cast::kOptionKeys) read.emplace_back(row.key);
-    for (const std::string_view key : cast::kIgnoredKeys) read.emplace_back(key);
-    std::sort(announced.begin(), announced.end());
-    std::sort(read.begin(), read.end());
-    EXPECT_EQ(announced, read);
-    EXPECT_EQ(schema["additionalProperties"], false);
+    context.allowWrites = true;
+    const mcp::ToolDef* def = mcp::FindTool(tool, context);
+    EXPECT_NE(def, nullptr) << tool;
+    if (def == nullptr) return {};
+    const Json schema = Json::parse(def->inputSchema);
+    EXPECT_EQ(schema["additionalProperties"], false) << tool;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : schema["properties"].items()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// Each tool announces exactly the keys the core reads for it: a key in the schema the core
+// would refuse, or one the core reads that no client is told of, fails here.
+TEST(CastRefusals, ToolSchemasHoldTheCoresKeys) {
+    std::vector<std::string> lunar, birth, options, ignored;
+    for (const cast::LunarKeyRow& row : cast::kLunarKeys) lunar.emplace_back(row.key);
+    for (const cast::BirthKeyRow& row : cast::kBirthKeys) birth.emplace_back(row.key);
+    for (const cast::OptionKeyRow& row : cast::kOptionKeys) options.emplace_back(row.key);
+    for (const std::string_view key : cast::kIgnoredKeys) ignored.emplace_back(key);
+    const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    EXPECT_EQ(SchemaKeys("cast_chart"), join({lunar, birth, options, ignored}));
+    EXPECT_EQ(SchemaKeys("year_overview"), join({lunar, birth, {"birthYear", "fromYear", "toYear"}}));
+    EXPECT_EQ(SchemaKeys("birth_moment"), join({birth}));
 }
 
 }  // namespace
