@@ -123,7 +123,7 @@ void AppendText(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void AppendBirthJson(std::string& out, const BirthResult& r, HourBasis basis) {
+void AppendBirthJson(std::string& out, const BirthResult& r, HourBasis basis, bool explain) {
     auto key = [&out](std::string_view name) {
         out += out.back() == '{' ? "\"" : ",\"";
         out += name;
@@ -146,7 +146,17 @@ void AppendBirthJson(std::string& out, const BirthResult& r, HourBasis basis) {
         if (i != 0) out += ',';
         AppendText(out, r.warnings[i]);
     }
-    out += "]}";
+    out += ']';
+    if (explain) {
+        key("clockTime"), AppendPlain(out, LocalTimeText(r.clock));
+        key("steps"), out += '[';
+        for (std::size_t i = 0; i < r.steps.size(); ++i) {
+            if (i != 0) out += ',';
+            AppendText(out, r.steps[i]);
+        }
+        out += ']';
+    }
+    out += '}';
 }
 
 }  // namespace orvan::cast

@@ -19,7 +19,8 @@ BirthTexts Overlay(const BirthTexts& base, const BirthTexts& line);
 
 // The object of one moment, without a newline, keys in this order: lunarDay, lunarMonth,
 // yearStem, yearBranch, hour, leapMonth, calendar, utcOffset, standardTime, solarTime,
-// hourBasis, warnings.
-void AppendBirthJson(std::string& out, const BirthResult& result, HourBasis basis);
+// hourBasis, warnings; `explain` adds clockTime (the time as recorded, on the clock of
+// utcOffset) and the steps, each one line.
+void AppendBirthJson(std::string& out, const BirthResult& result, HourBasis basis, bool explain = false);
 
 }  // namespace orvan::cast

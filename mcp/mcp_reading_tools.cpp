@@ -50,15 +50,14 @@ ToolResult BirthMoment(const Json& arguments, ToolSession& session) {
     const std::optional<BirthResult> r = resolver->Resolve(*request, reason);
     if (!r) return ToolResult::Failure(reason);
 
-    std::string object;
-    AppendBirthJson(object, *r, request->hourBasis);
-    Json j = Json::parse(object);
-    j["steps"] = r->steps;
+    ToolResult result;
+    AppendBirthJson(result.structuredText, *r, request->hourBasis, true);
     std::string text = "Lunar day " + r->lunarDay + ", month " + r->lunarMonth + (r->leapMonth ? " (leap month)" : "") +
                        ", year " + r->yearStem + ' ' + r->yearBranch + ", hour " + std::string(r->hour) +
                        " (calendar UTC+" + std::to_string(r->calendarUtcOffset) + ").";
     for (const std::string& warning : r->warnings) text += " Warning: " + warning + ".";
-    return {std::move(j), std::move(text)};
+    result.text = std::move(text);
+    return result;
 }
 
 ToolResult YearOverview(const Json& arguments, ToolSession& session) {

@@ -17,6 +17,7 @@
 #include "calendar/solar_to_lunar.h"
 #include "chart/vocabulary.h"
 #include "cast/cast.h"
+#include "cast/birth_json.h"
 #include "cast/cast_keys.h"
 #include "cast/chart_json.h"
 #include "cast/layers_json.h"
@@ -136,11 +137,10 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_places(const char* prefix) {
 }
 
 // The birth keys of a line (a JSON object) explained: {"error":reason} as batch would
-// refuse them, or the clock, standard and solar times, the calendar, the hour item, the
-// lunar fields, the steps and the warnings of the moment.
+// refuse them, or the object `orvan-cli birth --format json` writes with "clockTime" and
+// the "steps" of the moment.
 EMSCRIPTEN_KEEPALIVE const char* orvan_birth(const char* line) {
     static std::string out;
-    using orvan::cast::AppendJsonString;
     std::string error;
     orvan::BirthTexts texts;
     const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
@@ -151,48 +151,18 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_birth(const char* line) {
         }
     }
     orvan::BirthResolver* resolver = TheCaster().Resolver(error);
+    std::optional<orvan::BirthRequest> request;
     std::optional<orvan::BirthResult> result;
-    if (resolver != nullptr) {
-        if (const std::optional<orvan::BirthRequest> request = orvan::MakeBirthRequest(texts, error, true))
-            result = resolver->Resolve(*request, error);
-    }
-    out = "{";
+    if (resolver != nullptr) request = orvan::MakeBirthRequest(texts, error, true);
+    if (request) result = resolver->Resolve(*request, error);
+    out.clear();
     if (!result) {
-        out += "\"error\":";
-        AppendJsonString(out, error);
+        out = "{\"error\":";
+        orvan::cast::AppendJsonString(out, error);
         out += '}';
         return out.c_str();
     }
-    const orvan::BirthResult& r = *result;
-    const auto text = [](std::string_view key, std::string_view value, bool first = false) {
-        out += first ? "\"" : ",\"";
-        out += key;
-        out += "\":";
-        AppendJsonString(out, value);
-    };
-    const auto list = [](std::string_view key, const std::vector<std::string>& items) {
-        out += ",\"";
-        out += key;
-        out += "\":[";
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i > 0) out += ',';
-            AppendJsonString(out, items[i]);
-        }
-        out += ']';
-    };
-    text("clock", orvan::LocalTimeText(r.clock), true);
-    text("clockOffset", orvan::UtcOffsetText(r.clockOffsetMinutes));
-    text("standard", orvan::LocalTimeText(r.standard));
-    text("solar", orvan::LocalTimeText(r.solar));
-    text("calendar", "UTC+" + std::to_string(r.calendarUtcOffset));
-    text("hour", r.hour);
-    text("lunarDay", r.lunarDay);
-    text("lunarMonth", r.lunarMonth);
-    text("yearStem", r.yearStem);
-    text("yearBranch", r.yearBranch);
-    list("steps", r.steps);
-    list("warnings", r.warnings);
-    out += '}';
+    orvan::cast::AppendBirthJson(out, *result, request->hourBasis, true);
     return out.c_str();
 }
 

@@ -159,9 +159,9 @@
     const moment = JSON.parse(engine.birth(JSON.stringify(fields)));
     if (moment.error !== undefined) { panel.hidden = true; return; }
     const rows = [
-      ["Gio*` -do^`ng ho^`", `${moment.clock} (UTC${moment.clockOffset})`],
-      ['Gio*` chua^?n', moment.standard],
-      ['Gio*` ma(.t tro*`i', moment.solar],
+      ["Gio*` -do^`ng ho^`", `${moment.clockTime} (UTC${moment.utcOffset})`],
+      ['Gio*` chua^?n', moment.standardTime],
+      ['Gio*` ma(.t tro*`i', moment.solarTime],
       ['Li.ch', moment.calendar],
       ['Gio*` sinh', viqr(moment.hour)],
     ];
