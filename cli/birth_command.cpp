@@ -108,20 +108,20 @@ int RunBirth(std::span<const std::string_view> args, Streams io) {
     std::string error;
     std::optional<std::filesystem::path> dir;
     if (const auto d = parsed.Get("data-dir")) dir = std::filesystem::path(*d);
-    std::optional<BirthCalendars> calendars = LoadBirthCalendars(dir, error);
-    if (!calendars) {
+    cast::Caster caster(std::move(dir));
+    BirthResolver* resolver = caster.Resolver(error);
+    if (resolver == nullptr) {
         io.err << kCommand << ": " << error << '\n';
         return 2;
     }
-    BirthResolver resolver(std::move(*calendars));
     if (parsed.Has("batch")) {
         if (parsed.Has("format")) return UsageError(kCommand, "--batch always writes json; --format is not allowed", io);
-        return RunBatchBirth(resolver, texts, given, io);
+        return RunBatchBirth(*resolver, texts, given, io);
     }
 
     const std::optional<BirthRequest> request = MakeBirthRequest(texts, error);
     if (!request) return UsageError(kCommand, error, io);
-    const std::optional<BirthResult> result = resolver.Resolve(*request, error);
+    const std::optional<BirthResult> result = resolver->Resolve(*request, error);
     if (!result) {
         io.err << kCommand << ": " << error << '\n';
         return 2;
