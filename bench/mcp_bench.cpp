@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench_inputs.h"
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 
 namespace {
 

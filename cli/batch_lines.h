@@ -1,6 +1,6 @@
 #pragma once
-// `orvan-cli batch` for other front ends (the web page), which chart a line by the very
-// code the command runs and also want the sheet, to draw it.
+// `orvan-cli batch` with a look at each charted line: its input, sheet and layers, as the
+// command wrote them (the tests' view of a run).
 
 #include <functional>
 #include <span>

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <istream>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "cli/birth_support.h"
 #include "cli/chart_json.h"
 #include "cli/commands.h"
-#include "cli/flat_json.h"
 #include "cli/json_lines.h"
 #include "cli/options.h"
 
@@ -48,88 +46,6 @@ constexpr std::string_view kAbout =
     "Empty lines are skipped.\n"
     "\n";
 
-using Json = nlohmann::json;
-
-// One flat object of birth keys; the first thing that does not fit stops the parse.
-class BirthLineReader : public nlohmann::json_sax<Json> {
-public:
-    BirthLineReader(BirthTexts& texts, std::string& reason) : texts_(texts), reason_(reason) {}
-
-    bool null() override { return Wrong(); }
-    bool boolean(bool) override { return Wrong(); }
-    bool number_integer(number_integer_t v) override { return Number(std::to_string(v)); }
-    bool number_unsigned(number_unsigned_t v) override { return Number(std::to_string(v)); }
-    bool number_float(number_float_t, const string_t& raw) override { return Number(raw); }
-    bool binary(binary_t&) override { return Wrong(); }
-    bool start_array(std::size_t) override { return Wrong(); }
-    bool end_array() override { return true; }
-    bool end_object() override { return true; }
-    bool start_object(std::size_t) override {
-        if (inObject_) return Wrong();
-        inObject_ = true;
-        return true;
-    }
-    bool key(string_t& key) override {
-        row_ = FindBirthKey(key);
-        if (row_ != nullptr) return true;
-        reason_ = "unknown key ";
-        AppendJsonString(reason_, key);
-        return false;
-    }
-    bool string(string_t& value) override {
-        if (!inObject_) return Wrong();
-        texts_.*row_->field = value;
-        return true;
-    }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
-        const bool badUtf8 = std::string_view(ex.what()).find("UTF-8") != std::string_view::npos;
-        reason_ = (badUtf8 ? "invalid UTF-8 at column " : "invalid JSON at column ") + std::to_string(position);
-        return false;
-    }
-
-private:
-    bool Number(const std::string& text) {
-        if (!inObject_ || !row_->number) return Wrong();
-        texts_.*row_->field = text;
-        return true;
-    }
-    bool Wrong() {
-        if (!inObject_) {
-            reason_ = "not a JSON object";
-        } else {
-            reason_ = "value of \"" + std::string(row_->key) + "\" is not a " + (row_->number ? "number" : "string");
-        }
-        return false;
-    }
-
-    BirthTexts& texts_;
-    std::string& reason_;
-    bool inObject_ = false;
-    const BirthOptionRow* row_ = nullptr;
-};
-
-// The usual line, a flat object of birth keys with plain values, without the full parser;
-// false leaves `texts` to it (which then also finds the reason a line is refused).
-bool ReadQuickly(std::string_view line, BirthTexts& texts) {
-    FlatMember members[kFlatMembers];
-    std::size_t count = 0;
-    if (!ReadFlatObject(line, members, count)) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const BirthOptionRow* row = FindBirthKey(members[i].key);
-        if (row == nullptr || (!members[i].isString && !row->number)) return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) texts.*FindBirthKey(members[i].key)->field = members[i].value;
-    return true;
-}
-
-// A line's keys over the defaults from the command line.
-BirthTexts Overlay(const BirthTexts& base, const BirthTexts& line) {
-    BirthTexts out = base;
-    for (const BirthOptionRow& row : kBirthOptions)
-        if (!(line.*row.field).empty()) out.*row.field = line.*row.field;
-    return out;
-}
-
 int RunBatchBirth(BirthResolver& resolver, const BirthTexts& defaults, bool anyDefaults, Streams io) {
     std::string out, reason;
     bool anyBad = false;
@@ -140,15 +56,13 @@ int RunBatchBirth(BirthResolver& resolver, const BirthTexts& defaults, bool anyD
         BirthTexts texts;
         bool ok = false;
         if (reason.empty()) {
-            ok = ReadQuickly(run.Text(), texts);
-            if (!ok) {
-                BirthLineReader reader(texts, reason);
-                ok = Json::sax_parse(run.Text(), &reader);
-            }
+            std::optional<std::string> refused = cast::ReadBirthLine(run.Text(), texts);
+            ok = !refused;
+            if (refused) reason = std::move(*refused);
         }
         std::optional<BirthResult> result;
         std::optional<BirthRequest> request;
-        if (ok) request = MakeBirthRequest(anyDefaults ? Overlay(defaults, texts) : texts, reason, true);
+        if (ok) request = MakeBirthRequest(anyDefaults ? cast::Overlay(defaults, texts) : texts, reason, true);
         if (request) request->explain = false;  // the objects carry no steps
         if (request) result = resolver.Resolve(*request, reason);
         if (result) {
@@ -195,21 +109,21 @@ int RunBirth(std::span<const std::string_view> args, Streams io) {
     std::string error;
     std::optional<std::filesystem::path> dir;
     if (const auto d = parsed.Get("data-dir")) dir = std::filesystem::path(*d);
-    std::optional<BirthCalendars> calendars = LoadBirthCalendars(dir, error);
-    if (!calendars) {
+    cast::Caster caster(std::move(dir));
+    BirthResolver* resolver = caster.Resolver(error);
+    if (resolver == nullptr) {
         io.err << kCommand << ": " << error << '\n';
         return 2;
     }
-    BirthResolver resolver(std::move(*calendars));
     if (parsed.Has("batch")) {
         if (parsed.Has("format")) return UsageError(kCommand, "--batch always writes json; --format is not allowed", io);
         if (parsed.Has("now")) return UsageError(kCommand, "--batch lines carry their own moments; --now is not allowed", io);
-        return RunBatchBirth(resolver, texts, given, io);
+        return RunBatchBirth(*resolver, texts, given, io);
     }
 
     const std::optional<BirthRequest> request = MakeBirthRequest(texts, error);
     if (!request) return UsageError(kCommand, error, io);
-    const std::optional<BirthResult> result = resolver.Resolve(*request, error);
+    const std::optional<BirthResult> result = resolver->Resolve(*request, error);
     if (!result) {
         io.err << kCommand << ": " << error << '\n';
         return 2;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cast/cast.h"
+#include "cast/cast_keys.h"
 #include "chart/chart_sheet.h"
 #include "chart/input_names.h"
 #include "chart/viqr_unicode.h"
@@ -27,19 +29,7 @@ namespace {
 
 constexpr std::string_view kCommand = "orvan-cli chart";
 
-// Each birth-data option replaces one field of the initial input.
-struct FieldOption { std::string_view option; std::string ChartInput::*field; };
 // clang-format off
-constexpr std::array<FieldOption, 7> kFieldOptions{{
-    {"name",   &ChartInput::name},
-    {"sex",    &ChartInput::sex},
-    {"day",    &ChartInput::lunarDay},
-    {"month",  &ChartInput::lunarMonth},
-    {"stem",   &ChartInput::yearStem},
-    {"branch", &ChartInput::yearBranch},
-    {"hour",   &ChartInput::hour},
-}};
-
 constexpr std::array<OptionDef, 11> kChartOptions{{
     {"name",    "N",    "the person's name (no rule reads it; default empty)"},
     {"sex",     "X",    "\"Nam\" or \"Nu\" (default Nam)"},
@@ -91,12 +81,6 @@ constexpr std::string_view kAbout =
 
 enum class Format { Text, Json, Svg };
 
-std::string_view OptionOf(InputField field) {
-    for (const FieldOption& f : kFieldOptions)
-        if (f.field == MemberOf(field)) return f.option;
-    return {};
-}
-
 }  // namespace
 
 int RunChart(std::span<const std::string_view> args, Streams io) {
@@ -123,29 +107,46 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     // Vietnamese letters are spelt as a reader writes them, in every view.
     const TextConverter convert = unicode ? &reading::ToVietnamese : nullptr;
 
-    ChartInput input;
-    input.hour = kHourItems[0];
-    for (const FieldOption& f : kFieldOptions)
-        if (const auto value = parsed.Get(f.option)) input.*f.field = std::string(*value);
-    if (const std::optional<int> status = ApplyBirthOptions(parsed, kCommand, input, io, &layers.extra)) return *status;
-    // Read before the check writes back the engine's names, so it quotes the branch as typed.
-    const std::optional<Refusal> parity = CheckYearParity(input);
-    if (!parsed.Has("allow-partial")) {
-        if (const std::optional<InputProblem> problem = CheckChartInput(input)) {
-            io.err << kCommand << ": --" << OptionOf(problem->field) << ": " << problem->reason << '\n';
-            return 2;
+    cast::Request request;
+    request.input.hour = kHourItems[0];
+    for (const cast::LunarKeyRow& row : cast::kLunarKeys)
+        if (const auto value = parsed.Get(row.option)) request.input.*row.field = std::string(*value);
+    bool birthGiven = false;
+    request.birth = BirthTextsFromArgs(parsed, birthGiven);
+    if (birthGiven) {
+        for (std::string_view lunar : {"day", "month", "stem", "branch", "hour"}) {
+            if (parsed.Has(lunar))
+                return UsageError(kCommand, "--date, --time and --place replace --" + std::string(lunar), io);
         }
     }
-
-    if (const std::optional<std::string> problem = BirthYearProblem(input, layers.extra))
-        return UsageError(kCommand, *problem, io);
-
-    ChartSheet sheet;
-    const ChartResult result = BuildChart(input, sheet);
+    request.sawBirth = birthGiven;
+    request.optionNames = true;
+    request.allowPartial = parsed.Has("allow-partial");
+    request.layers = layers.on;
+    request.extra = layers.extra;
+    std::optional<std::filesystem::path> dataDir;
+    if (const auto dir = parsed.Get("data-dir")) dataDir = std::filesystem::path(*dir);
+    // Read before the core writes back the engine's names, so it quotes the branch as typed.
+    const std::optional<Refusal> parity = CheckYearParity(request.input);
+    cast::Caster caster(std::move(dataDir));
+    Outcome<cast::Cast> outcome = caster.Run(request);
+    if (!outcome) {
+        const Refusal& refusal = outcome.refusal();
+        if (refusal.field == "birthYear") return UsageError(kCommand, refusal.reason, io);
+        if (const cast::LunarKeyRow* row = cast::FindLunarKey(refusal.field)) {
+            io.err << kCommand << ": --" << row->option << ": " << refusal.reason << '\n';
+        } else {
+            io.err << kCommand << ": " << refusal.reason << '\n';
+        }
+        return 2;
+    }
+    const cast::Cast& chart = *outcome;
+    const ChartInput& input = chart.input;
+    const ChartSheet& sheet = chart.sheet;
+    const ChartResult result = chart.result;
+    const reading::Layers& read = chart.layers;
     std::string out;
     if (layers.on) {
-        reading::Layers read;
-        reading::ReadLayers(input, sheet, layers.extra, read);
         if (format == Format::Json) {
             AppendChartJsonWithLayers(out, result, sheet, &read, convert);
             out += '\n';

@@ -1,31 +1,14 @@
 #pragma once
-// The chart as one compact JSON object, the output line of `orvan-cli batch` and of
-// `orvan-cli chart --format json`. Written by hand so that a reused buffer makes a
-// line without allocating, and so that the key order is fixed.
+// The chart JSON writers live in the casting core; the command line's units name them here.
 
-#include <string>
-#include <string_view>
-
-#include "chart/chart_sheet.h"
+#include "cast/chart_json.h"
 
 namespace orvan::cli {
 
-// Turns a display text into the form to be shown (for instance Vietnamese letters).
-using TextConverter = std::string (*)(std::string_view);
-
-// Appends `text` as a JSON string literal; bytes from 0x80 up pass through unchanged.
-void AppendJsonString(std::string& out, std::string_view text);
-
-// A quote, a backslash or a control character: what AppendJsonString escapes.
-bool NeedsJsonEscape(std::string_view text);
-
-// Appends the object for one run, without a newline: "result", "message" (Rejected
-// only), the three centre texts, "lifePalacePos", "smallLimits" and "palaces", both
-// keyed by branch name in ring order from Dan. A rejected run shows the sheet as it is.
-void AppendChartJson(std::string& out, ChartResult result, const ChartSheet& sheet,
-                     TextConverter convert = nullptr);
-
-// Appends {"error":"line N: <reason>"}, without a newline.
-void AppendErrorJson(std::string& out, long long lineNumber, std::string_view reason);
+using cast::AppendChartJson;
+using cast::AppendErrorJson;
+using cast::AppendJsonString;
+using cast::NeedsJsonEscape;
+using cast::TextConverter;
 
 }  // namespace orvan::cli

@@ -1,13 +1,10 @@
 #pragma once
-// Where orvan-cli finds its data files (date.dat, date-utc8.dat).
+// Where orvan-cli finds its data files: the casting core's search, named here for the commands.
 
-#include <filesystem>
-#include <string_view>
+#include "cast/data_files.h"
 
 namespace orvan::cli {
 
-// `name` in the current directory, else beside the program (a build), else in the installed
-// data directory (<prefix>/share/orvan beside <prefix>/bin); the bare name when none exists.
-std::filesystem::path FindDataFile(std::string_view name);
+using cast::FindDataFile;
 
 }  // namespace orvan::cli

@@ -50,10 +50,4 @@ std::optional<std::string> ReadLayerRequest(const ParsedArgs& parsed, LayerReque
     return std::nullopt;
 }
 
-std::optional<std::string> BirthYearProblem(const ChartInput& input, const LayerInput& extra) {
-    if (!extra.birthYear || !BirthYearContradicts(input, *extra.birthYear)) return std::nullopt;
-    return "birth year " + std::to_string(*extra.birthYear) + " is " + PillarName(YearPillarOf(*extra.birthYear)) +
-           ", not " + input.yearStem + " " + input.yearBranch;
-}
-
 }  // namespace orvan::cli

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "cast/cast.h"
+#include "cast/layers_json.h"
 #include "chart/chart_sheet.h"
 #include "cli/chart_extras.h"
 #include "cli/chart_json.h"
@@ -14,16 +16,11 @@
 
 namespace orvan::cli {
 
-// Appends ,"layers":{...} (or ,"layers":null for a rejected run), without the closing brace
-// of the chart object: call it on the chart object with its last "}" taken off.
-void AppendLayersJson(std::string& out, const reading::Layers* layers);
-
-// The chart object of AppendChartJson with "layers" after "palaces".
-void AppendChartJsonWithLayers(std::string& out, ChartResult result, const ChartSheet& sheet,
-                               const reading::Layers* layers, TextConverter convert = nullptr);
-
-// The viewing-year layer alone, {"year":...,"transformations":[...]}, as in "layers".
-void AppendViewingYearJson(std::string& out, const reading::ViewingYearLayer& year);
+// The layers JSON is the casting core's.
+using cast::AppendChartJsonWithLayers;
+using cast::AppendLayersJson;
+using cast::AppendViewingYearJson;
+using cast::BirthYearProblem;
 
 // The layer texts for a drawing, each through `convert` (nullptr: VIQR).
 using reading::LayerExtras;
@@ -46,7 +43,5 @@ struct LayerRequest {
 // Reads the layer options into `request`; on a bad value, or a layer option without
 // --layers, returns the one-line reason.
 std::optional<std::string> ReadLayerRequest(const ParsedArgs& parsed, LayerRequest& request);
-// The reason a birth year cannot belong to this input, if it cannot.
-std::optional<std::string> BirthYearProblem(const ChartInput& input, const reading::LayerInput& extra);
 
 }  // namespace orvan::cli

@@ -130,7 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     CheckReadLineAgrees(bytes);
     switch (data[0] % 3) {
-        case 0: RunAndCheck(orvan::cli::RunBatch, {}, bytes); break;
+        case 0:
+            RunAndCheck(orvan::cli::RunBatch, {}, bytes);
+            RunAndCheck(orvan::cli::RunBatch, {"--allow-partial"}, bytes);
+            break;
         case 1: RunAndCheck(orvan::cli::RunBatch, {"--carry-sheet"}, bytes); break;
         default: RunAndCheck(orvan::cli::RunConvert, {"--batch", "--data", ORVAN_DATE_DAT}, bytes); break;
     }

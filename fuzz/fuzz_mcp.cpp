@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 #include "fuzz/check.h"
 
 namespace {

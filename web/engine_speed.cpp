@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/bench_inputs.h"
-#include "cli/chart_json.h"
+#include "cast/chart_json.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     const double batch = ChartsPerSecond(seconds, inputs, [&](const orvan::ChartInput& input) {
         sheet.Reset();
         out.clear();
-        orvan::cli::AppendChartJson(out, orvan::BuildChart(input, sheet), sheet);
+        orvan::cast::AppendChartJson(out, orvan::BuildChart(input, sheet), sheet);
         sink += out.size();
     });
     std::printf("{\"engine\":%.0f,\"batchLine\":%.0f,\"sink\":%zu}\n", engine, batch, sink);

@@ -1,16 +1,15 @@
 // The engine's entry points for the web page. Each takes and returns UTF-8 C strings; a
 // returned string lives until the next call of the same function.
 //
-// A chart goes through the batch code itself, with its --layers, so the page's JSON is
-// byte for byte what `orvan-cli batch --layers` writes for the same line, and any key the
-// command learns reaches the page without a change here.
+// A chart goes through the casting core, as a line of `orvan-cli batch --layers` does, so
+// the page's JSON, its checks and its refusals are byte for byte the command's.
 
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,13 @@
 #include "birth/places.h"
 #include "calendar/solar_to_lunar.h"
 #include "chart/vocabulary.h"
-#include "cli/batch_lines.h"
-#include "cli/birth_support.h"
-#include "cli/chart_json.h"
-#include "cli/chart_svg.h"
-#include "cli/layers_view.h"
+#include "cast/cast.h"
+#include "cast/birth_json.h"
+#include "cast/cast_keys.h"
+#include "cast/chart_json.h"
+#include "cast/layers_json.h"
+#include "draw/chart_svg.h"
+#include "reading/layer_texts.h"
 #include "reading/birth_texts.h"
 #include "reading/spelling.h"
 #include "reading/window_texts.h"
@@ -36,6 +37,30 @@ constexpr const char* kEmbeddedCalendar = "/date.dat";
 std::string lastJson;
 std::string lastSvg;
 std::string lastError;
+std::string lastRefusal;
+
+orvan::cast::Caster& TheCaster() {
+    static orvan::cast::Caster caster;  // the calendars at the file system's root
+    return caster;
+}
+
+void SetRefusal(const orvan::Refusal& r) {
+    using orvan::cast::AppendJsonString;
+    lastRefusal = "{\"field\":";
+    AppendJsonString(lastRefusal, r.field);
+    lastRefusal += ",\"value\":";
+    AppendJsonString(lastRefusal, r.value);
+    lastRefusal += ",\"accepted\":";
+    AppendJsonString(lastRefusal, r.accepted);
+    lastRefusal += ",\"reason\":";
+    AppendJsonString(lastRefusal, r.reason);
+    lastRefusal += '}';
+}
+
+bool ParseYear(std::string_view text, int& year) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), year);
+    return ec == std::errc{} && end == text.data() + text.size() && year >= 1 && year <= 9999;
+}
 
 }  // namespace
 
@@ -44,25 +69,41 @@ extern "C" {
 // One batch line in; the object `batch --layers --viewing-year Y` writes for it, with its
 // "\n", out. The picture of the chart with its layers, in Vietnamese letters as `chart
 // --format svg --layers --unicode` draws it, is kept for orvan_svg; a bad or rejected line
-// keeps none. An empty answer: the viewing year was refused, orvan_error says why.
+// keeps none, and a refused one leaves its field, value, accepted values and reason for
+// orvan_refusal. An empty answer: the viewing year was refused, orvan_error says why.
 EMSCRIPTEN_KEEPALIVE const char* orvan_cast(const char* line, const char* viewingYear) {
-    std::istringstream in(line);
-    std::ostringstream out;
-    std::ostringstream err;
     lastSvg.clear();
-    const std::array<std::string_view, 3> args{"--layers", "--viewing-year", viewingYear};
-    orvan::cli::RunBatch(args, {in, out, err},
-                         [](const orvan::ChartInput& input, const orvan::ChartSheet& sheet,
-                            orvan::ChartResult result, const orvan::reading::Layers* layers) {
-                             if (result != orvan::ChartResult::Accepted || layers == nullptr) return;
-                             const orvan::cli::TextConverter convert = &orvan::reading::ToVietnamese;
-                             const orvan::cli::ChartExtras extras = orvan::cli::LayerExtras(*layers, sheet, convert);
-                             lastSvg = orvan::cli::RenderChartSvg(sheet, input, convert, &extras);
-                         });
-    lastJson = std::move(out).str();
-    lastError = std::move(err).str();
+    lastError.clear();
+    lastRefusal.clear();
+    lastJson.clear();
+    orvan::cast::Request request;
+    request.layers = true;
+    if (!ParseYear(viewingYear, request.extra.viewingYear)) {
+        lastError = "viewing year '" + std::string(viewingYear) + "' is not a year from 1 to 9999";
+        return lastJson.c_str();
+    }
+    std::optional<orvan::Refusal> refused = orvan::cast::ReadLine(line, request);
+    static orvan::cast::Cast chart;
+    if (!refused) refused = TheCaster().RunInto(request, chart);
+    if (refused) {
+        SetRefusal(*refused);
+        orvan::cast::AppendErrorJson(lastJson, 1, refused->reason);
+        lastJson += '\n';
+        return lastJson.c_str();
+    }
+    orvan::cast::AppendCastJson(lastJson, chart);
+    lastJson += '\n';
+    if (chart.result == orvan::ChartResult::Accepted) {
+        const orvan::cast::TextConverter convert = &orvan::reading::ToVietnamese;
+        const orvan::reading::ChartExtras extras = orvan::reading::LayerExtras(chart.layers, chart.sheet, convert);
+        lastSvg = orvan::draw::RenderChartSvg(chart.sheet, chart.input, convert, &extras);
+    }
     return lastJson.c_str();
 }
+
+// The refusal of the last orvan_cast as {"field","value","accepted","reason"}; empty when
+// the last line was not refused.
+EMSCRIPTEN_KEEPALIVE const char* orvan_refusal() { return lastRefusal.c_str(); }
 
 EMSCRIPTEN_KEEPALIVE const char* orvan_svg() { return lastSvg.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* orvan_error() { return lastError.c_str(); }
@@ -90,76 +131,39 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_places(const char* prefix) {
     out = "[";
     for (const orvan::PlaceName& name : orvan::CompletePlaces(prefix, 12)) {
         if (out.size() > 1) out += ',';
-        orvan::cli::AppendJsonString(out, name.text);
+        orvan::cast::AppendJsonString(out, name.text);
     }
     out += ']';
     return out.c_str();
 }
 
 // The birth keys of a line (a JSON object) explained: {"error":reason} as batch would
-// refuse them, or the clock, standard and solar times, the calendar, the hour item, the
-// lunar fields, the steps and the warnings of the moment.
+// refuse them, or the object `orvan-cli birth --format json` writes with "clockTime" and
+// the "steps" of the moment.
 EMSCRIPTEN_KEEPALIVE const char* orvan_birth(const char* line) {
     static std::string out;
-    static std::optional<orvan::BirthResolver> resolver;
-    static std::string loadError;
-    using orvan::cli::AppendJsonString;
     std::string error;
     orvan::BirthTexts texts;
     const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
     if (object.is_object()) {
         for (const auto& [key, value] : object.items()) {
-            if (const orvan::cli::BirthOptionRow* row = orvan::cli::FindBirthKey(key))
+            if (const orvan::cast::BirthKeyRow* row = orvan::cast::FindBirthKey(key))
                 texts.*row->field = value.is_string() ? value.get<std::string>() : value.dump();
         }
     }
-    if (!resolver && loadError.empty()) {
-        if (auto calendars = orvan::cli::LoadBirthCalendars(std::nullopt, loadError))
-            resolver.emplace(std::move(*calendars));
-    }
+    orvan::BirthResolver* resolver = TheCaster().Resolver(error);
+    std::optional<orvan::BirthRequest> request;
     std::optional<orvan::BirthResult> result;
-    if (!resolver) {
-        error = loadError;
-    } else if (const std::optional<orvan::BirthRequest> request = orvan::MakeBirthRequest(texts, error, true)) {
-        result = resolver->Resolve(*request, error);
-    }
-    out = "{";
+    if (resolver != nullptr) request = orvan::MakeBirthRequest(texts, error, true);
+    if (request) result = resolver->Resolve(*request, error);
+    out.clear();
     if (!result) {
-        out += "\"error\":";
-        AppendJsonString(out, error);
+        out = "{\"error\":";
+        orvan::cast::AppendJsonString(out, error);
         out += '}';
         return out.c_str();
     }
-    const orvan::BirthResult& r = *result;
-    const auto text = [](std::string_view key, std::string_view value, bool first = false) {
-        out += first ? "\"" : ",\"";
-        out += key;
-        out += "\":";
-        AppendJsonString(out, value);
-    };
-    const auto list = [](std::string_view key, const std::vector<std::string>& items) {
-        out += ",\"";
-        out += key;
-        out += "\":[";
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i > 0) out += ',';
-            AppendJsonString(out, items[i]);
-        }
-        out += ']';
-    };
-    text("clock", orvan::LocalTimeText(r.clock), true);
-    text("clockOffset", orvan::UtcOffsetText(r.clockOffsetMinutes));
-    text("standard", orvan::LocalTimeText(r.standard));
-    text("solar", orvan::LocalTimeText(r.solar));
-    text("calendar", "UTC+" + std::to_string(r.calendarUtcOffset));
-    text("hour", r.hour);
-    text("lunarDay", r.lunarDay);
-    text("lunarMonth", r.lunarMonth);
-    text("yearStem", r.yearStem);
-    text("yearBranch", r.yearBranch);
-    list("steps", r.steps);
-    list("warnings", r.warnings);
-    out += '}';
+    orvan::cast::AppendBirthJson(out, *result, request->hourBasis, true);
     return out.c_str();
 }
 
@@ -173,7 +177,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_now(const char* line, double utcSeconds) 
     const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
     if (object.is_object()) {
         for (const auto& [key, value] : object.items()) {
-            if (const orvan::cli::BirthOptionRow* row = orvan::cli::FindBirthKey(key))
+            if (const orvan::cast::BirthKeyRow* row = orvan::cast::FindBirthKey(key))
                 texts.*row->field = value.is_string() ? value.get<std::string>() : value.dump();
         }
     }
@@ -187,16 +191,16 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_now(const char* line, double utcSeconds) 
         if (clock) {
             const std::string text = orvan::LocalTimeText(*clock);  // "YYYY-MM-DD HH:MM"
             out += "\"date\":";
-            orvan::cli::AppendJsonString(out, text.substr(0, text.find(' ')));
+            orvan::cast::AppendJsonString(out, text.substr(0, text.find(' ')));
             out += ",\"time\":";
-            orvan::cli::AppendJsonString(out, text.substr(text.find(' ') + 1));
+            orvan::cast::AppendJsonString(out, text.substr(text.find(' ') + 1));
             out += '}';
             return out.c_str();
         }
         error = clock.refusal().reason;
     }
     out += "\"error\":";
-    orvan::cli::AppendJsonString(out, error);
+    orvan::cast::AppendJsonString(out, error);
     out += '}';
     return out.c_str();
 }
@@ -206,7 +210,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_now(const char* line, double utcSeconds) 
 EMSCRIPTEN_KEEPALIVE const char* orvan_lists() {
     static std::string out;
     if (!out.empty()) return out.c_str();
-    using orvan::cli::AppendJsonString;
+    using orvan::cast::AppendJsonString;
     const auto list = [](std::string_view key, auto&& items) {
         out += out.empty() ? "{" : ",";
         AppendJsonString(out, key);
@@ -258,7 +262,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_convert(int solarDay, int solarMonth, int
     std::string message;
     orvan::ConvertSolarToLunar(
         input, [&message](std::string_view m) { message = m; }, kEmbeddedCalendar);
-    using orvan::cli::AppendJsonString;
+    using orvan::cast::AppendJsonString;
     out = "{\"lunarDay\":";
     AppendJsonString(out, input.lunarDay);
     out += ",\"lunarMonth\":";

@@ -7,7 +7,9 @@
 // keys, or its JSON text), shows that chart and returns what `orvan-cli batch --layers`
 // writes for the line, its "\n" included (the layers of the viewing year in the page's
 // field, the current year unless changed); window.orvan.lastChart is that text for the
-// chart shown (null before one).
+// chart shown (null before one). A line the engine refuses returns the error line `orvan-cli
+// batch` writes ({"error":"line 1: <reason>"}), and window.orvan.lastRefusal is then
+// {field, value, accepted, reason} (null after a chart).
 'use strict';
 
 (function () {
@@ -64,6 +66,7 @@
   let lastSvg = '';
   let firstChartMs = null;
   let lastLine = null;
+  let lastRefusal = null;
 
   // Whole-text decimal integer with blanks around it, within 32 bits; else none.
   function parseInteger(text) {
@@ -159,9 +162,9 @@
     const moment = JSON.parse(engine.birth(JSON.stringify(fields)));
     if (moment.error !== undefined) { panel.hidden = true; return; }
     const rows = [
-      ["Gio*` -do^`ng ho^`", `${moment.clock} (UTC${moment.clockOffset})`],
-      ['Gio*` chua^?n', moment.standard],
-      ['Gio*` ma(.t tro*`i', moment.solar],
+      ["Gio*` -do^`ng ho^`", `${moment.clockTime} (UTC${moment.utcOffset})`],
+      ['Gio*` chua^?n', moment.standardTime],
+      ['Gio*` ma(.t tro*`i', moment.solarTime],
       ['Li.ch', moment.calendar],
       ['Gio*` sinh', viqr(moment.hour)],
     ];
@@ -388,6 +391,7 @@
     }
     lastLine = line;
     const object = JSON.parse(out);
+    lastRefusal = object.error !== undefined && engine.refusal() !== '' ? JSON.parse(engine.refusal()) : null;
     if (object.error !== undefined) {
       $('status').textContent = object.error.replace(/^(line \d+: )(.*)$/s, (all, at, reason) => at + engine.vi(reason));
       $('birth-explain').hidden = true;
@@ -407,13 +411,28 @@
     return out;
   }
 
+  // A refusal of the engine, in Vietnamese where the page has the sentence, with the refused
+  // field focused (or `fallback` when the reason names no field of the page).
+  function showRefusal(reason, fallback) {
+    const id = lastRefusal && $(lastRefusal.field) ? lastRefusal.field : fallback;
+    messageBox(engine.vi(reason), () => {
+      const field = $(id);
+      if (!field) return;
+      if (field.closest('details')) field.closest('details').open = true;
+      field.focus();
+      if (field.select) field.select();
+    });
+  }
+
   // The window's chart command: read (a failed check is reported, the chart is still
-  // cast from the members as they stand), cast, and on a chart show the members.
+  // cast from the members as they stand), cast, and on a chart show the members; a field
+  // the engine refuses is reported and focused.
   function onCast(event) {
     event.preventDefault();
-    updateFromForm();
+    const read = updateFromForm();
     const out = JSON.parse(cast(lineOf(members)));
     if (out.result === 'Accepted') showMembers();
+    if (out.error !== undefined && read) showRefusal(out.error.replace(/^line \d+: /, ''), 'lunarDay');
   }
 
   // The birth form's command: the line goes to the engine, which checks it as the command
@@ -426,11 +445,7 @@
     if (object.error !== undefined) {
       const reason = object.error.replace(/^line \d+: /, '');
       const match = kBirthReasons.find(([, pattern]) => pattern.test(reason));
-      messageBox(engine.vi(reason), () => {
-        const field = $(match ? match[0] : 'date');
-        if (field.closest('details')) field.closest('details').open = true;
-        field.focus();
-      });
+      showRefusal(reason, match ? match[0] : 'date');
     } else if (object.result === 'Accepted') {
       members.name = line.name;
       members.sex = line.sex;
@@ -778,6 +793,7 @@
         ['number', 'number', 'number', 'string', 'string', 'string', 'string']),
       cast: m.cwrap('orvan_cast', 'string', ['string', 'string']),
       error: m.cwrap('orvan_error', 'string', []),
+      refusal: m.cwrap('orvan_refusal', 'string', []),
       birth: m.cwrap('orvan_birth', 'string', ['string']),
       places: m.cwrap('orvan_places', 'string', ['string']),
       vi: m.cwrap('orvan_vi', 'string', ['string']),
@@ -835,6 +851,7 @@
     ready,
     cast: castIntoForm,
     get lastChart() { return lastChart; },
+    get lastRefusal() { return lastRefusal; },
     // For tests and scripts: the picture shown, the people list as JSON Lines, timings.
     get lastSvg() { return lastSvg; },
     // A birth moment's sentence (step, warning, refusal) as the page shows it.

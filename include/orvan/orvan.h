@@ -2,7 +2,7 @@
 // Orvan's stable interface: cast a Purple Star chart from lunar birth data, and convert a
 // solar date into that data. Only standard types cross it; the engine behind it may change.
 //
-//   CastChart        in Orvan::chart     (pkg-config: orvan)
+//   CastChart        in Orvan::cast, which Orvan::chart brings in   (pkg-config: orvan)
 //   ConvertSolarDate in Orvan::calendar
 //
 // Texts are the engine's VIQR-style ASCII Vietnamese, byte for byte as the chart shows them.
@@ -44,7 +44,11 @@ struct Chart {
     std::array<Palace, kPalaceCount> palaces;    // ring order, from Dan
 };
 
-// A fresh chart. A year stem and branch of different yin/yang parity is rejected and the
+// A fresh chart, from the texts checked as every Orvan program checks them: sex, stem and
+// branch are matched without case and marks ("nam", "giap" are Nam, Giap), a clock time
+// picks its hour. A text that would chart only partly (lunar day "31", sex "male") gives no
+// chart: `accepted` is false and `message` the reason ("lunar day \"31\": not a number from
+// 1 to 30"). A year stem and branch of different yin/yang parity is rejected and the
 // palaces stay empty.
 Chart CastChart(const BirthData& birth);
 

@@ -52,8 +52,9 @@ TEST(BatchCommand, BadLinesBecomeErrorObjects) {
     }
 }
 
-// --strict checks each line as chart does: a field that would chart only partly is a bad
-// line, typed names chart under the engine's; without it the same lines chart as typed.
+// Each line is checked as chart checks it (with or without --strict): a field that would
+// chart only partly is a bad line, typed names chart under the engine's; with
+// --allow-partial the same lines chart as typed.
 struct StrictCase { std::string line; std::string_view error; std::string_view same; };
 const StrictCase kStrictLines[] = {
     {R"({"lunarDay":"31"})", R"({"error":"line 1: lunar day \"31\": not a number from 1 to 30"})", ""},
@@ -74,15 +75,17 @@ TEST(BatchCommand, StrictRefusesPartialFields) {
     for (const StrictCase& c : kStrictLines) {
         SCOPED_TRACE(c.line);
         const auto strict = RunCommand(RunBatch, {"--strict"}, c.line + "\n");
-        const auto exact = RunCommand(RunBatch, {}, c.line + "\n");
+        const auto plain = RunCommand(RunBatch, {}, c.line + "\n");
+        const auto exact = RunCommand(RunBatch, {"--allow-partial"}, c.line + "\n");
+        EXPECT_EQ(plain.out, strict.out);
         if (!c.error.empty()) {
             EXPECT_EQ(strict.status, 2);
             EXPECT_EQ(strict.out, std::string(c.error) + "\n");
-            EXPECT_EQ(exact.status, 0) << "without --strict the line charts as typed";
+            EXPECT_EQ(exact.status, 0) << "with --allow-partial the line charts as typed";
             continue;
         }
         EXPECT_EQ(strict.status, 0);
-        EXPECT_EQ(strict.out, RunCommand(RunBatch, {}, std::string(c.same) + "\n").out);
+        EXPECT_EQ(strict.out, RunCommand(RunBatch, {"--allow-partial"}, std::string(c.same) + "\n").out);
     }
     // The other lines still run.
     const auto r = RunCommand(RunBatch, {"--strict"}, "{\"lunarDay\":\"31\"}\n{}\n");

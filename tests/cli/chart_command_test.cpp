@@ -139,7 +139,7 @@ TEST(ChartCommand, PartialFieldsAreRefused) {
 // --allow-partial charts the texts as typed, as batch does, with the engine's fall-backs.
 TEST(ChartCommand, AllowPartialKeepsTheExactTexts) {
     const auto day = RunCommand(RunChart, {"--day", "31", "--hour", "noon", "--allow-partial", "--format", "json"});
-    const auto batch = RunCommand(RunBatch, {}, R"({"lunarDay":"31","hour":"noon"})" "\n");
+    const auto batch = RunCommand(RunBatch, {"--allow-partial"}, R"({"lunarDay":"31","hour":"noon"})" "\n");
     EXPECT_EQ(day.status, 0) << day.err;
     EXPECT_EQ(day.out, batch.out);
     const auto lower = RunCommand(RunChart, {"--sex", "nam", "--allow-partial"});

@@ -64,14 +64,17 @@ TEST(Golden, InitialChart) {
     ExpectGolden("initial_chart_unicode.txt", unicode.out);
 }
 
-// A fresh sheet per line and one carried sheet: the same input, each with its output.
+// A fresh sheet per line and one carried sheet: the same input, each with its output. The
+// checked lines are the default; --strict names the default, and the texts as typed need
+// --allow-partial.
 TEST(Golden, Batch) {
     const std::string input = ReadFile(kGoldenDir + "batch_input.jsonl");
     ASSERT_FALSE(input.empty());
     struct Mode { std::vector<std::string_view> args; const char* golden; };
-    const Mode kModes[] = {{{}, "batch_output.jsonl"},
-                           {{"--carry-sheet"}, "batch_carry_output.jsonl"},
-                           {{"--strict"}, "batch_strict_output.jsonl"}};
+    const Mode kModes[] = {{{"--allow-partial"}, "batch_output.jsonl"},
+                           {{"--allow-partial", "--carry-sheet"}, "batch_carry_output.jsonl"},
+                           {{"--strict"}, "batch_strict_output.jsonl"},
+                           {{}, "batch_strict_output.jsonl"}};
     for (const Mode& mode : kModes) {
         SCOPED_TRACE(mode.golden);
         const auto r = RunCommand(RunBatch, mode.args, input);
@@ -92,7 +95,7 @@ TEST(Golden, Layers) {
     const auto svg = RunCommand(RunChart, {"--layers", "--viewing-year", "2024", "--unicode", "--format", "svg"});
     EXPECT_EQ(svg.status, 0);
     ExpectGolden("layers_chart_unicode.svg", svg.out);
-    const auto batch = RunCommand(RunBatch, {"--layers", "--viewing-year", "2024"},
+    const auto batch = RunCommand(RunBatch, {"--layers", "--viewing-year", "2024", "--allow-partial"},
                                   ReadFile(kGoldenDir + "batch_input.jsonl"));
     EXPECT_EQ(batch.status, 2);  // the input holds one bad line
     ExpectGolden("batch_layers_output.jsonl", batch.out);

@@ -33,9 +33,10 @@ async function withClient(body, ...how) {
   }
 }
 
-// One line of text from a tool result.
+// One line of text from a tool result; a refused input's error also carries the refusal.
 function textOf(result) {
-  assert.equal(result.content.length, 1);
+  assert.equal(result.content.length, result.isError && result.content.length === 2 ? 2 : 1);
+  if (result.content.length === 2) assert.ok(JSON.parse(result.content[1].text).refusal);
   assert.equal(result.content[0].type, 'text');
   return result.content[0].text;
 }
@@ -110,7 +111,7 @@ test('every tool answers with a structured result its schema accepts', async () 
 // The client checks each structured result against the tool's output schema.
 test('cast_chart gives the chart orvan-cli batch writes for the same line', async () => {
   const inputs = readFileSync(path.join(golden, 'batch_input.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
-  const outputs = readFileSync(path.join(golden, 'batch_output.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
+  const outputs = readFileSync(path.join(golden, 'batch_strict_output.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
   assert.equal(inputs.length, outputs.length);
   await withClient(async (client) => {
     await client.listTools();

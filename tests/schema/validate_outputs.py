@@ -190,7 +190,7 @@ assert year["definitions"]["viewingYear"] == chart["definitions"]["layers"]["pro
 for key in ["ringPos", "ringPosOrNull", "stem", "branch", "key"]:
     assert year["definitions"][key] == chart["definitions"][key], key
 moment_schema = load("mcp-birth-moment")
-assert {k: v for k, v in moment_schema["properties"].items() if k != "steps"} == birth["oneOf"][1]["properties"]
+assert {k: v for k, v in moment_schema["properties"].items() if k not in ("clockTime", "steps")} == birth["oneOf"][1]["properties"]
 assert moment_schema["definitions"] == birth["definitions"]
 found = load("mcp-people")
 assert found["definitions"]["person"]["properties"] == person["properties"]

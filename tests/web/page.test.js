@@ -353,15 +353,53 @@ test('a birth moment casts its chart and explains the times, calendar and warnin
   await page.closeAll();
 });
 
+// The table of bad birth data every surface shares: orvan.cast answers each row with the
+// line orvan-cli batch writes, and its refusal names the field and what it accepts.
+test('cast() refuses the shared table of bad inputs as the command does', async () => {
+  const rows = fs.readFileSync(process.env.ORVAN_BAD_INPUTS, 'utf8').split('\n').filter((l) => l).map((l) => JSON.parse(l));
+  const page = await open(fileUrl);
+  for (const row of rows) {
+    const line = JSON.stringify(row.input);
+    assert.equal(await page.evaluate((l) => window.orvan.cast(JSON.parse(l)), line), batch(line), line);
+    const refusal = await page.evaluate(() => window.orvan.lastRefusal);
+    if (row.field === undefined) {
+      assert.equal(refusal, null, line);
+      continue;
+    }
+    assert.deepEqual(refusal, { field: row.field, value: row.input[row.field], accepted: row.accepted, reason: batchReason(line) }, line);
+  }
+  // The lunar form, fresh (the rejected rows left their messages open): the engine's
+  // reason, and the refused field takes the focus.
+  await page.reload();
+  await page.evaluate(() => window.orvan.ready);
+  await setField(page, 'lunarDay', '31');
+  await page.click('#cast');
+  assert.equal(await messageShown(page), batchReason('{"lunarDay":"31"}'));
+  await pressOk(page);
+  await page.waitForFunction(() => document.activeElement.id === 'lunarDay', { timeout: 5000 });
+  await setField(page, 'lunarDay', '1');
+  await setField(page, 'sex', 'female');
+  await page.click('#cast');
+  assert.equal(await messageShown(page), batchReason('{"sex":"female"}'));
+  await pressOk(page);
+  await page.waitForFunction(() => document.activeElement.id === 'sex', { timeout: 5000 });
+  await page.closeAll();
+});
+
 test('the form reads and shows its fields as the window does', async () => {
   const page = await open(fileUrl);
-  // A month text too long is reported, and the chart is still cast with it.
+  // A month text too long is reported; the engine then refuses it as orvan-cli batch does,
+  // and the chart shown stays.
+  const first = await page.evaluate(() => window.orvan.lastChart);
   await setField(page, 'lunarMonth', '123');
   await page.click('#cast');
   await pressOk(page);
-  assert.equal(await page.evaluate(() => window.orvan.lastChart), batch('{"lunarMonth":"123"}'));
+  assert.equal(await page.evaluate(() => window.orvan.lastChart), first);
+  assert.deepEqual(await page.evaluate(() => window.orvan.lastRefusal),
+    { field: 'lunarMonth', value: '123', accepted: 'a number from 1 to 12', reason: batchReason('{"lunarMonth":"123"}') });
 
-  // A stem typed in lower case is no stem; the field then shows its list item.
+  // A stem typed in lower case is matched as the command matches it; the field then shows
+  // its list item.
   await setField(page, 'lunarMonth', '1');
   await setField(page, 'yearStem', 'giap');
   await page.click('#cast');
@@ -376,13 +414,12 @@ test('the form reads and shows its fields as the window does', async () => {
   await pressOk(page);
   assert.equal(await page.evaluate(() => window.orvan.lastSvg), before);
 
-  // A failed check and a rejection: both messages, one after the other.
+  // A failed check comes first; the engine then refuses the day before any rejection.
   await setField(page, 'lunarDay', '123');
   await page.click('#cast');
   assert.equal(await messageShown(page), 'Xin nhập không quá 2 ký tự.');
   await pressOk(page);
-  assert.equal(await messageShown(page), 'Can Chi không hợp');
-  await pressOk(page);
+  assert.equal(await page.evaluate(() => window.orvan.lastRefusal.field), 'lunarDay');
   await setField(page, 'lunarDay', '1');
 
   // Enter in the name field casts, like the button.

@@ -1,4 +1,4 @@
-#include "cli/json_rpc.h"
+#include "mcp/json_rpc.h"
 
 #include <exception>
 

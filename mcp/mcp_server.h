@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/json_rpc.h"
-#include "cli/mcp_tools.h"
+#include "mcp/json_rpc.h"
+#include "mcp/mcp_tools.h"
 
 namespace orvan::cli::mcp {
 
@@ -23,7 +23,7 @@ public:
     explicit McpServer(ToolContext context) : session_(std::move(context)) {}
 
     // The reply line to one message, or nothing.
-    std::optional<std::string> Handle(std::string_view message) { return jsonrpc::HandleMessage(message, *this); }
+    std::optional<std::string> Handle(std::string_view message);
 
     jsonrpc::Outcome Call(std::string_view method, const Json& params) override;
     void Notify(std::string_view method, const Json& params) override;
@@ -38,6 +38,7 @@ private:
 
     ToolSession session_;
     std::string revision_;
+    std::string pendingStructured_;  // a tool's structured text, spliced into its reply
 };
 
 // The stdio transport: one message per line in, each reply one line out, flushed at once

@@ -1,10 +1,10 @@
-#include "cli/chart_json.h"
+#include "cast/chart_json.h"
 
 #include <charconv>
 
-#include "cli/json_block.h"
+#include "cast/json_block.h"
 
-namespace orvan::cli {
+namespace orvan::cast {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -169,4 +169,4 @@ void AppendErrorJson(std::string& out, long long lineNumber, std::string_view re
     out += '}';
 }
 
-}  // namespace orvan::cli
+}  // namespace orvan::cast

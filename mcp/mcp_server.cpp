@@ -1,4 +1,4 @@
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 
 #include <algorithm>
 #include <istream>
@@ -86,11 +86,34 @@ jsonrpc::Outcome McpServer::CallTool(const Json& params) {
     ToolResult answer = tool->handler(arguments == params.end() || arguments->is_null() ? none : *arguments, session_);
     Json result = Json::object();
     result["content"] = TextContent(std::move(answer.text));
-    if (answer.isError)
+    // A refusal's reason reads as it is; the second item lets a client correct the one field.
+    if (answer.isError && answer.structured.is_object())
+        result["content"].push_back(Json{{"type", "text"}, {"text", answer.structured.dump()}});
+    if (answer.isError) {
         result["isError"] = true;
-    else
+    } else if (!answer.structuredText.empty()) {
+        result["structuredContent"] = nullptr;  // Handle puts the text in its place
+        pendingStructured_ = std::move(answer.structuredText);
+    } else {
         result["structuredContent"] = std::move(answer.structured);
+    }
     return result;
+}
+
+std::optional<std::string> McpServer::Handle(std::string_view message) {
+    pendingStructured_.clear();
+    std::optional<std::string> reply = jsonrpc::HandleMessage(message, *this);
+    // The result is the reply's last member and structuredContent the result's last, so the
+    // placeholder ends the line; a key inside a string would have its quotes escaped.
+    constexpr std::string_view kPlaceholder = "\"structuredContent\":null}}";
+    if (reply && !pendingStructured_.empty() && reply->ends_with(kPlaceholder)) {
+        reply->resize(reply->size() - kPlaceholder.size());
+        *reply += "\"structuredContent\":";
+        *reply += pendingStructured_;
+        *reply += "}}";
+    }
+    pendingStructured_.clear();
+    return reply;
 }
 
 int ServeStdio(McpServer& server, std::istream& in, std::ostream& out) {

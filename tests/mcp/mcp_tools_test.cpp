@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 #include "tests/cli/cli_run.h"
 
 namespace orvan::cli {
@@ -112,7 +112,9 @@ TEST(McpTools, BirthMomentCarriesTheStepsOfTheCommand) {
     Json structured = result["structuredContent"];
     for (const Json& step : structured["steps"]) EXPECT_NE(text.out.find("  " + step.get<std::string>() + "\n"), std::string::npos) << step;
     EXPECT_EQ(structured["steps"].size(), 4u);
+    EXPECT_EQ(structured["clockTime"], "1970-03-12 07:30");
     structured.erase("steps");
+    structured.erase("clockTime");
     EXPECT_EQ(structured.dump() + "\n", json.out);
     EXPECT_EQ(ErrorText(Call(server, "birth_moment", {{"date", "1970-03-12"}, {"time", "07:30"}, {"place", "Atlantis"}})).substr(0, 26),
               "unknown place \"Atlantis\"; ");

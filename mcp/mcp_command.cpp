@@ -7,7 +7,7 @@
 
 #include "cli/calendar_file.h"
 #include "cli/commands.h"
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 #include "cli/options.h"
 #include "calendar/solar_to_lunar.h"
 #include "store/people_book.h"

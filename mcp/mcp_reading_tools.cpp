@@ -10,7 +10,7 @@
 #include "cli/birth_support.h"
 #include "cli/chart_json.h"
 #include "cli/layers_view.h"
-#include "cli/mcp_tools.h"
+#include "mcp/mcp_tools.h"
 #include "reading/viewing_year.h"
 
 namespace orvan::cli::mcp {
@@ -21,7 +21,7 @@ namespace {
 std::optional<BirthTexts> ReadBirthTexts(const Json& arguments, std::string& reason) {
     BirthTexts texts;
     for (const auto& [key, value] : arguments.items()) {
-        const BirthOptionRow* row = FindBirthKey(key);
+        const cast::BirthKeyRow* row = FindBirthKey(key);
         if (row == nullptr) return reason = "unknown key " + Json(key).dump(), std::nullopt;
         if (value.is_string()) {
             texts.*row->field = value.get<std::string>();
@@ -36,7 +36,6 @@ std::optional<BirthTexts> ReadBirthTexts(const Json& arguments, std::string& rea
 }
 
 constexpr int kMostYears = 120;
-constexpr std::array<std::string_view, 3> kOverviewKeys{"fromYear", "toYear", "birthYear"};
 
 }  // namespace
 
@@ -51,22 +50,21 @@ ToolResult BirthMoment(const Json& arguments, ToolSession& session) {
     const std::optional<BirthResult> r = resolver->Resolve(*request, reason);
     if (!r) return ToolResult::Failure(reason);
 
-    std::string object;
-    AppendBirthJson(object, *r, request->hourBasis);
-    Json j = Json::parse(object);
-    j["steps"] = r->steps;
+    ToolResult result;
+    AppendBirthJson(result.structuredText, *r, request->hourBasis, true);
     std::string text = "Lunar day " + r->lunarDay + ", month " + r->lunarMonth + (r->CountsAsLeapMonth() ? " (leap month)" : "") +
                        ", year " + r->yearStem + ' ' + r->yearBranch + ", hour " + std::string(r->hour) +
                        " (calendar UTC+" + std::to_string(r->calendarUtcOffset) + ").";
     for (const std::string& warning : r->warnings) text += " Warning: " + warning + ".";
-    return {std::move(j), std::move(text)};
+    result.text = std::move(text);
+    return result;
 }
 
 ToolResult YearOverview(const Json& arguments, ToolSession& session) {
     std::string reason;
     const std::optional<int> from = IntegerArgument(arguments, "fromYear", 1, 9999, reason);
     const std::optional<int> to = IntegerArgument(arguments, "toYear", 1, 9999, reason);
-    const std::optional<int> birthYear = IntegerArgument(arguments, "birthYear", 1, 9999, reason);
+    IntegerArgument(arguments, "birthYear", 1, 9999, reason);  // the core reads it; its range first
     if (!reason.empty()) return ToolResult::Failure(reason);
     if (!from) return ToolResult::Failure("\"fromYear\" is required");
     if (!to) return ToolResult::Failure("\"toYear\" is required");
@@ -78,43 +76,45 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
 
     // The chart is cast as cast_chart casts it; its layers give the birth year a birth
     // moment implies, and the sheet is kept for the years.
-    std::vector<std::string> options{"--layers", "--viewing-year", std::to_string(first)};
-    if (birthYear) options.insert(options.end(), {"--birth-year", std::to_string(*birthYear)});
-    std::optional<ChartInput> input;
-    std::optional<ChartSheet> sheet;
-    reading::LayerInput extra;
-    ToolResult chart = ChartLine(arguments, kOverviewKeys, std::move(options), session,
-                                 [&](const ChartInput& i, const ChartSheet& s, ChartResult, const reading::Layers* l) {
-                                     input = i, sheet = s;
-                                     if (l != nullptr) extra.birthYear = l->viewingYear.birthYear;
-                                 });
-    if (chart.isError) return chart;
-    if (!input || !sheet) return ToolResult::Failure("no chart was cast");
+    cast::Request request;
+    request.layers = true;
+    request.extra.viewingYear = first;
+    constexpr std::array<std::string_view, 2> kRangeKeys{"fromYear", "toYear"};
+    Outcome<cast::Cast> chart = CastArguments(arguments, kRangeKeys, session, std::move(request));
+    if (!chart) return ToolResult::Refused(chart.refusal());
+    if (chart->result != ChartResult::Accepted) return ToolResult::Failure(std::string(kRejectedMessage));
+    const ChartInput* input = &chart->input;
+    const ChartSheet* sheet = &chart->sheet;
+    reading::LayerInput extra = chart->extra;
+    extra.birthYear = chart->layers.viewingYear.birthYear;
 
-    Json years = Json::array();
+    // Written as the core writes its objects, not built and dumped: {"birthYear", "palaces"
+    // (each palace's first line), "years"}.
+    ToolResult result;
+    std::string& out = result.structuredText;
+    out = "{\"birthYear\":";
+    out += extra.birthYear ? std::to_string(*extra.birthYear) : "null";
+    out += ",\"palaces\":[";
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        const auto lines = sheet->Palace(pos).Lines();
+        if (pos > 1) out += ',';
+        AppendJsonString(out, lines.empty() ? std::string_view() : lines.front().text);
+    }
+    out += "],\"years\":[";
     reading::ViewingYearLayer layer;
-    std::string object;
     for (int year = first; year <= last; ++year) {
         extra.viewingYear = year;
         reading::ReadViewingYear(*input, *sheet, extra, layer);
-        object.clear();
-        AppendViewingYearJson(object, layer);
-        years.push_back(Json::parse(object));
+        if (year > first) out += ',';
+        AppendViewingYearJson(out, layer);
     }
-    Json palaces = Json::array();
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        const auto lines = sheet->Palace(pos).Lines();
-        palaces.push_back(lines.empty() ? std::string() : std::string(lines.front().text));
-    }
-    Json j = Json::object();
-    j["birthYear"] = extra.birthYear ? Json(*extra.birthYear) : Json();
-    j["palaces"] = std::move(palaces);
-    j["years"] = std::move(years);
+    out += "]}";
     std::string text = std::to_string(last - first + 1) + " viewing years, " + std::to_string(first) + " to " +
                        std::to_string(last) +
                        (extra.birthYear ? ", ages from birth year " + std::to_string(*extra.birthYear) : ", no ages (no birth year)") +
                        ". Each year's palaces and stars are in the structured result.";
-    return {std::move(j), std::move(text)};
+    result.text = std::move(text);
+    return result;
 }
 
 }  // namespace orvan::cli::mcp

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/mcp_tools.h"
+#include "mcp/mcp_tools.h"
 #include "cli/person_json.h"
 #include "store/people_book.h"
 #include "store/person_lines.h"

@@ -1,11 +1,8 @@
-#include "cli/layers_view.h"
+#include "cast/layers_json.h"
 
-// The "layers" object: stable ASCII keys only, positions as RingPos 1..12 or null, so no
-// program has to read a display text.
+#include "cast/json_block.h"
 
-#include "cli/json_block.h"
-
-namespace orvan::cli {
+namespace orvan::cast {
 namespace {
 
 using namespace reading;
@@ -218,4 +215,12 @@ void AppendChartJsonWithLayers(std::string& out, ChartResult result, const Chart
     out += '}';
 }
 
-}  // namespace orvan::cli
+void AppendCastJson(std::string& out, const Cast& cast, TextConverter convert) {
+    if (cast.hasLayers) {
+        AppendChartJsonWithLayers(out, cast.result, cast.sheet, &cast.layers, convert);
+    } else {
+        AppendChartJson(out, cast.result, cast.sheet, convert);
+    }
+}
+
+}  // namespace orvan::cast

@@ -1,6 +1,7 @@
-// CastChart of the stable interface: the birth data into a fresh sheet, the sheet into
-// standard types.
+// CastChart of the stable interface: the birth data through the casting core (checked as
+// every surface checks it), the sheet into standard types.
 
+#include "cast/cast.h"
 #include "chart/chart_sheet.h"
 #include "orvan/orvan.h"
 
@@ -9,18 +10,24 @@ namespace orvan::api {
 static_assert(kPalaceCount == orvan::kPalaceCount);
 
 Chart CastChart(const BirthData& birth) {
-    ChartInput input;
-    input.name = birth.name;
-    input.sex = birth.sex;
-    input.lunarDay = birth.lunarDay;
-    input.lunarMonth = birth.lunarMonth;
-    input.yearStem = birth.yearStem;
-    input.yearBranch = birth.yearBranch;
-    input.hour = birth.hour;
+    cast::Request request;
+    request.input.name = birth.name;
+    request.input.sex = birth.sex;
+    request.input.lunarDay = birth.lunarDay;
+    request.input.lunarMonth = birth.lunarMonth;
+    request.input.yearStem = birth.yearStem;
+    request.input.yearBranch = birth.yearBranch;
+    request.input.hour = birth.hour;
 
-    ChartSheet sheet;
     Chart chart;
-    chart.accepted = BuildChart(input, sheet) == ChartResult::Accepted;
+    cast::Caster caster;
+    const Outcome<cast::Cast> outcome = caster.Run(request);
+    if (!outcome) {
+        chart.message = outcome.refusal().reason;
+        return chart;
+    }
+    const ChartSheet& sheet = outcome->sheet;
+    chart.accepted = outcome->result == ChartResult::Accepted;
     if (!chart.accepted) chart.message = kRejectedMessage;
     chart.yinYangLabel = sheet.yinYangLabel;
     chart.destinyElement = sheet.destinyElement;

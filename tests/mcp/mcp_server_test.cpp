@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "cli/json_lines.h"
-#include "cli/mcp_server.h"
+#include "mcp/mcp_server.h"
 
 namespace orvan::cli {
 namespace {

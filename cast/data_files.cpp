@@ -1,8 +1,8 @@
-#include "cli/data_files.h"
+#include "cast/data_files.h"
 
 #include <system_error>
 
-namespace orvan::cli {
+namespace orvan::cast {
 
 std::filesystem::path FindDataFile(std::string_view name) {
     const std::filesystem::path here = name;
@@ -19,4 +19,4 @@ std::filesystem::path FindDataFile(std::string_view name) {
     return here;
 }
 
-}  // namespace orvan::cli
+}  // namespace orvan::cast

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvan::cli {
+namespace orvan::cast {
 
 class JsonBlock {
 public:
@@ -52,4 +52,4 @@ private:
     char* at_;
 };
 
-}  // namespace orvan::cli
+}  // namespace orvan::cast

@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch_lines.h"
-#include "cli/json_rpc.h"
+#include "cast/cast.h"
+#include "chart/outcome.h"
+#include "mcp/json_rpc.h"
 
 namespace orvan {
 class BirthResolver;
@@ -43,14 +44,16 @@ public:
     ToolSession& operator=(const ToolSession&) = delete;
 
     const ToolContext& Context() const { return context_; }
+    // The casting core, with the birth calendars of the settings.
+    cast::Caster& Caster() { return caster_; }
     // nullptr with the reason when the calendars cannot be read.
-    BirthResolver* Resolver(std::string& error);
+    BirthResolver* Resolver(std::string& error) { return caster_.Resolver(error); }
     // nullptr with the reason when there is no book or it is refused.
     store::PeopleBook* Book(std::string& error);
 
 private:
     ToolContext context_;
-    std::unique_ptr<BirthResolver> resolver_;
+    cast::Caster caster_;
     std::unique_ptr<store::PeopleBook> book_;
 };
 
@@ -60,8 +63,17 @@ struct ToolResult {
     Json structured;
     std::string text;
     bool isError = false;
+    // The structured result as JSON text the core has written already; when set, the
+    // server sends it as it is instead of `structured`, so nothing is parsed back.
+    std::string structuredText = {};
 
     static ToolResult Failure(std::string message) { return {Json(), std::move(message), true}; }
+    // A refused input: the error's `structured` holds {"refusal":{field, value, accepted,
+    // reason}}, which the server adds to the reason's text.
+    static ToolResult Refused(const Refusal& r) {
+        Json refusal = {{"field", r.field}, {"value", r.value}, {"accepted", r.accepted}, {"reason", r.reason}};
+        return {Json{{"refusal", std::move(refusal)}}, r.reason, true};
+    }
 };
 
 using ToolHandler = ToolResult (*)(const Json& arguments, ToolSession& session);
@@ -98,10 +110,9 @@ std::optional<std::string> UnknownKey(const Json& arguments, std::span<const std
 std::optional<int> IntegerArgument(const Json& arguments, std::string_view key, int low, int high,
                                    std::string& reason);
 
-// One `orvan-cli batch` line made of the chart keys of `arguments` (those outside
-// `ownKeys`), charted by the command itself with `options`; `observe` sees the sheet. The
-// chart object, or the tool error the command line's message makes.
-ToolResult ChartLine(const Json& arguments, std::span<const std::string_view> ownKeys,
-                     std::vector<std::string> options, const ToolSession& session, const BatchObserver& observe);
+// The chart of the arguments' keys (those outside `ownKeys`), cast by the core with the
+// casting options among them; `request` holds what the tool sets first.
+Outcome<cast::Cast> CastArguments(const Json& arguments, std::span<const std::string_view> ownKeys,
+                                  ToolSession& session, cast::Request request = {});
 
 }  // namespace orvan::cli::mcp

@@ -1,5 +1,5 @@
-// The chart and calendar tools. cast_chart is one `orvan-cli batch` line, so the chart
-// and the messages are the command line's own; convert_date is the stable conversion, or
+// The chart and calendar tools. cast_chart is the casting core's answer for its keys, so
+// the chart, its checks and its refusals are those of every other surface; convert_date is the stable conversion, or
 // the birth-moment core when a calendar rule or a place is asked for.
 
 #include <array>
@@ -12,83 +12,29 @@
 #include "birth/birth_words.h"
 #include "calendar/lunar_calendar.h"
 #include "calendar/solar_to_lunar.h"
+#include "calendar/lunar_table_file.h"
+#include "cast/layers_json.h"
 #include "cli/birth_support.h"
 #include "cli/calendar_file.h"
 #include "cli/commands.h"
 #include "cli/data_files.h"
-#include "cli/mcp_tools.h"
+#include "mcp/mcp_tools.h"
 #include "orvan/orvan.h"
 
 namespace orvan::cli::mcp {
 
 namespace {
 
-// The batch writer's error line is {"error":"line 1: <reason>"}; the reason is the message.
-std::string BatchReason(const std::string& error) {
-    constexpr std::string_view kPrefix = "line 1: ";
-    return error.starts_with(kPrefix) ? error.substr(kPrefix.size()) : error;
-}
-
-// "orvan-cli batch: <reason> (try 'orvan-cli batch --help')\n" to the reason.
-std::string UsageReason(std::string text) {
-    constexpr std::string_view kPrefix = "orvan-cli batch: ";
-    if (text.starts_with(kPrefix)) text.erase(0, kPrefix.size());
-    if (const std::size_t hint = text.find(" (try '"); hint != std::string::npos) text.erase(hint);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    return text.empty() ? "no chart was written" : text;
-}
-
-std::string ChartSummary(const Json& chart) {
-    std::string text = chart.value("yinYangLabel", "") + ", " + chart.value("destinyElement", "") + ", " +
-                       chart.value("bureau", "");
-    const int life = chart.value("lifePalacePos", 0);
+std::string ChartSummary(const cast::Cast& cast) {
+    const ChartSheet& sheet = cast.sheet;
+    std::string text = std::string(sheet.yinYangLabel) + ", " + std::string(sheet.destinyElement) + ", " +
+                       std::string(sheet.bureau);
+    const int life = sheet.lifePalacePos;
     if (life >= 1 && life <= kPalaceCount) {
         text += "; life palace in ";
         text += Name(BranchAt(life));
     }
     return text + ". Every palace's lines are in the structured result.";
-}
-
-// cast_chart's own keys and the batch flags they become.
-enum class OptionKind { Flag, Year, Word };
-struct OptionKey { std::string_view key; std::string_view flag; OptionKind kind; bool layer; };
-// clang-format off
-constexpr std::array<OptionKey, 5> kOptionKeys{{
-    {"layers",      "--layers",       OptionKind::Flag, true },
-    {"viewingYear", "--viewing-year", OptionKind::Year, true },
-    {"birthYear",   "--birth-year",   OptionKind::Year, true },
-    {"brightness",  "--brightness",   OptionKind::Word, true },
-    {"strict",      "--strict",       OptionKind::Flag, false},
-}};
-// clang-format on
-
-// The batch flags of cast_chart's own keys; a layer option turns the layers on.
-std::optional<std::vector<std::string>> CastOptions(const Json& arguments, std::string& reason) {
-    std::vector<std::string> options;
-    bool layers = false;
-    for (const OptionKey& k : kOptionKeys) {
-        const auto it = arguments.find(k.key);
-        if (it == arguments.end()) continue;
-        if (k.kind == OptionKind::Flag) {
-            if (!it->is_boolean()) return reason = "value of \"" + std::string(k.key) + "\" is not a boolean", std::nullopt;
-            if (!it->get<bool>()) continue;
-            options.emplace_back(k.flag);
-        } else if (k.kind == OptionKind::Year) {
-            const std::optional<int> year = IntegerArgument(arguments, k.key, 1, 9999, reason);
-            if (!year) return std::nullopt;
-            options.emplace_back(k.flag);
-            options.push_back(std::to_string(*year));
-        } else {
-            if (!it->is_string()) return reason = "value of \"" + std::string(k.key) + "\" is not a string", std::nullopt;
-            options.emplace_back(k.flag);
-            options.push_back(it->get<std::string>());
-        }
-        if (k.layer && k.key != "layers") layers = true;
-        if (k.key == "layers") layers = layers || it->get<bool>();
-    }
-    std::erase(options, std::string("--layers"));
-    if (layers) options.insert(options.begin(), "--layers");
-    return options;
 }
 
 struct SolarKey { std::string_view key; std::string_view field; int api::SolarDate::*member; int low, high; };
@@ -219,39 +165,30 @@ ToolResult ConvertAtPlace(const api::SolarDate& date, const CalendarAsked& asked
 
 }  // namespace
 
-ToolResult ChartLine(const Json& arguments, std::span<const std::string_view> ownKeys, std::vector<std::string> options,
-                     const ToolSession& session, const BatchObserver& observe) {
-    Json line = Json::object();
+Outcome<cast::Cast> CastArguments(const Json& arguments, std::span<const std::string_view> ownKeys,
+                                  ToolSession& session, cast::Request request) {
     for (const auto& [key, value] : arguments.items()) {
         bool own = false;
         for (const std::string_view k : ownKeys) own = own || k == key;
-        if (!own) line[key] = value;
+        if (own) continue;
+        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+        const cast::ValueKind kind = value.is_string()    ? cast::ValueKind::String
+                                     : value.is_number()  ? cast::ValueKind::Number
+                                     : value.is_boolean() ? cast::ValueKind::Boolean
+                                                          : cast::ValueKind::Other;
+        const bool flag = value.is_boolean() && value.get<bool>();
+        if (std::optional<Refusal> refusal = cast::SetKey(request, key, {kind, text, flag}, true)) return *refusal;
     }
-    if (const auto& dir = session.Context().dataDir) {
-        options.emplace_back("--data-dir");
-        options.push_back(dir->string());
-    }
-    const std::vector<std::string_view> args(options.begin(), options.end());
-    std::istringstream in(line.dump());
-    std::ostringstream out;
-    std::ostringstream err;
-    RunBatch(args, Streams{in, out, err}, observe);
-    Json chart = Json::parse(out.str(), nullptr, false);
-    if (!chart.is_object()) return ToolResult::Failure(UsageReason(err.str()));
-    if (const auto error = chart.find("error"); error != chart.end() && error->is_string())
-        return ToolResult::Failure(BatchReason(error->get<std::string>()));
-    if (chart.value("result", "") != "Accepted") return ToolResult::Failure(chart.value("message", ""));
-    return {std::move(chart), {}};
+    return session.Caster().Run(request);
 }
 
 ToolResult CastChart(const Json& arguments, ToolSession& session) {
-    std::string reason;
-    std::optional<std::vector<std::string>> options = CastOptions(arguments, reason);
-    if (!options) return ToolResult::Failure(reason);
-    std::array<std::string_view, kOptionKeys.size()> ownKeys;
-    for (std::size_t i = 0; i < kOptionKeys.size(); ++i) ownKeys[i] = kOptionKeys[i].key;
-    ToolResult result = ChartLine(arguments, ownKeys, std::move(*options), session, nullptr);
-    if (!result.isError) result.text = ChartSummary(result.structured);
+    Outcome<cast::Cast> cast = CastArguments(arguments, {}, session);
+    if (!cast) return ToolResult::Refused(cast.refusal());
+    if (cast->result != ChartResult::Accepted) return ToolResult::Failure(std::string(kRejectedMessage));
+    ToolResult result;
+    cast::AppendCastJson(result.structuredText, *cast);
+    result.text = ChartSummary(*cast);
     return result;
 }
 

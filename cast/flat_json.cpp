@@ -1,8 +1,8 @@
-#include "cli/flat_json.h"
+#include "cast/flat_json.h"
 
 #include "chart/utf8.h"
 
-namespace orvan::cli {
+namespace orvan::cast {
 namespace {
 
 class Scanner {
@@ -102,4 +102,4 @@ bool ReadFlatObject(std::string_view line, FlatMember (&members)[kFlatMembers], 
     return in.Take('}') && in.AtEnd();
 }
 
-}  // namespace orvan::cli
+}  // namespace orvan::cast

@@ -1,0 +1,308 @@
+#include "cast/cast.h"
+
+// The one casting path: keys in, then the birth moment resolved, the fields checked as the
+// chart command always did, the chart built and the layers read from it.
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+#include "cast/cast_keys.h"
+#include "cast/chart_json.h"
+#include "cast/data_files.h"
+#include "cast/flat_json.h"
+#include "calendar/lunar_table_file.h"
+#include "calendar/solar_to_lunar.h"
+#include "chart/input_names.h"
+#include "reading/birth_layers.h"
+#include "reading/brightness.h"
+#include "reading/pillars.h"
+
+namespace orvan::cast {
+
+namespace {
+
+Refusal KeyRefusal(std::string_view key, std::string_view value, std::string_view accepted, std::string reason) {
+    return {std::string(key), std::string(value), std::string(accepted), std::move(reason)};
+}
+
+Refusal WrongType(std::string_view key, std::string_view value, std::string_view type) {
+    return KeyRefusal(key, value, type, "value of \"" + std::string(key) + "\" is not a " + std::string(type));
+}
+
+std::string BrightnessNames() {
+    std::string names;
+    for (const reading::BrightnessTableInfo& info : reading::BrightnessTables())
+        names += (names.empty() ? "" : ", ") + std::string(info.name);
+    return names;
+}
+
+std::optional<Refusal> SetOption(Request& request, const OptionKeyRow& row, const KeyValue& value) {
+    switch (row.kind) {
+        case OptionKind::Flag:
+            if (value.kind != ValueKind::Boolean) return WrongType(row.key, value.text, "boolean");
+            if (row.key == "allowPartial") {
+                request.allowPartial = value.flag;
+            } else {
+                request.layers = request.layers || value.flag;
+            }
+            return std::nullopt;
+        case OptionKind::Year: {
+            int year = 0;
+            const char* end = value.text.data() + value.text.size();
+            const auto [at, ec] = std::from_chars(value.text.data(), end, year);
+            if (value.kind != ValueKind::Number || ec == std::errc::invalid_argument || at != end)
+                return WrongType(row.key, value.text, "integer");
+            if (ec != std::errc{} || year < 1 || year > 9999)
+                return KeyRefusal(row.key, value.text, "1..9999",
+                                  std::string(row.key) + ' ' + std::string(value.text) + " is outside 1..9999");
+            if (row.key == "viewingYear") {
+                request.extra.viewingYear = year;
+            } else {
+                request.extra.birthYear = year;
+            }
+            request.layers = true;
+            return std::nullopt;
+        }
+        case OptionKind::Word: {
+            if (value.kind != ValueKind::String) return WrongType(row.key, value.text, "string");
+            const std::optional<reading::BrightnessTable> table = reading::FindBrightnessTable(value.text);
+            if (!table)
+                return KeyRefusal(row.key, value.text, BrightnessNames(),
+                                  "unknown brightness table '" + std::string(value.text) + "' (" + BrightnessNames() + ")");
+            request.extra.brightness = *table;
+            request.layers = true;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// One flat object, streamed into a Request; the first thing that does not fit stops the
+// parse with its refusal. The ignored keys' values may be anything, nested or not.
+class LineReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    LineReader(Request& request, bool options, std::optional<Refusal>& refusal)
+        : request_(request), options_(options), refusal_(refusal) {}
+
+    bool null() override { return Scalar(ValueKind::Other, "null"); }
+    bool boolean(bool v) override { return Scalar(ValueKind::Boolean, v ? "true" : "false", v); }
+    bool number_integer(number_integer_t v) override { return Scalar(ValueKind::Number, std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Scalar(ValueKind::Number, std::to_string(v)); }
+    bool number_float(number_float_t, const string_t& raw) override { return Scalar(ValueKind::Number, raw); }
+    bool string(string_t& value) override { return Scalar(ValueKind::String, value); }
+    bool binary(binary_t&) override { return Scalar(ValueKind::Other, ""); }
+    bool start_object(std::size_t) override { return Open(); }
+    bool start_array(std::size_t) override { return depth_ == 0 ? NotObject() : Open(); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& key) override {
+        if (depth_ > 1) return true;
+        key_ = key;
+        const bool known = FindLunarKey(key) || FindBirthKey(key) || IsIgnoredKey(key) ||
+                           (options_ && FindOptionKey(key));
+        if (known) return true;
+        std::string reason = "unknown key ";
+        AppendJsonString(reason, key);
+        refusal_ = KeyRefusal(key, "", "", std::move(reason));
+        return false;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        const bool badUtf8 = std::string_view(ex.what()).find("UTF-8") != std::string_view::npos;
+        std::string reason = badUtf8 ? "invalid UTF-8" : "invalid JSON";
+        reason += " at column ";
+        reason += std::to_string(position);
+        refusal_ = KeyRefusal("", "", "", std::move(reason));
+        return false;
+    }
+
+private:
+    bool NotObject() {
+        refusal_ = KeyRefusal("", "", "", "not a JSON object");
+        return false;
+    }
+    bool Open() {
+        if (depth_ == 1 && !IsIgnoredKey(key_)) return Scalar(ValueKind::Other, "");
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+    bool Scalar(ValueKind kind, std::string_view text, bool flag = false) {
+        if (depth_ == 0) return NotObject();
+        if (depth_ > 1) return true;
+        refusal_ = SetKey(request_, key_, {kind, text, flag}, options_);
+        return !refusal_;
+    }
+
+    Request& request_;
+    bool options_;
+    std::optional<Refusal>& refusal_;
+    int depth_ = 0;
+    std::string key_;
+};
+
+// The usual line, one flat object of known keys with plain values, without the full
+// parser; false leaves the line to LineReader, which reads it alike or finds the refusal.
+bool ReadQuickly(std::string_view line, Request& request) {
+    FlatMember members[kFlatMembers];
+    std::size_t count = 0;
+    if (!ReadFlatObject(line, members, count)) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const FlatMember& m = members[i];
+        // A number goes to the full parser, which spells it as it always has.
+        if (!m.isString || (FindLunarKey(m.key) == nullptr && FindBirthKey(m.key) == nullptr)) return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const FlatMember& m = members[i];
+        if (const LunarKeyRow* row = FindLunarKey(m.key)) {
+            request.input.*row->field = m.value;
+            request.sawLunar = request.sawLunar || (row->key != "name" && row->key != "sex");
+        } else {
+            request.birth.*FindBirthKey(m.key)->field = m.value;
+            request.sawBirth = true;
+        }
+    }
+    return true;
+}
+
+// A number "1".."last" written as the engine's lists write it (no sign, no leading zero).
+bool IsListedNumber(std::string_view text, int last) {
+    if (text.empty() || text.size() > 2 || text[0] == '0') return false;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return value <= last;
+}
+
+template <class Names>
+bool IsListed(std::string_view text, const Names& names) {
+    for (const std::string_view name : names)
+        if (name == text) return true;
+    return false;
+}
+
+// Every field already as the window's lists spell it: the check would pass and change
+// nothing, so the usual line skips its matching and copies.
+bool InListSpelling(const ChartInput& in) {
+    return (in.sex == "Nam" || in.sex == "Nu") && IsListedNumber(in.lunarDay, 30) && IsListedNumber(in.lunarMonth, 12) &&
+           IsListed(in.yearStem, kStemNames) && IsListed(in.yearBranch, kBranchNames) && IsListed(in.hour, kHourItems);
+}
+
+Refusal FromProblem(const InputProblem& problem, const ChartInput& input) {
+    std::string_view key;
+    for (const LunarKeyRow& row : kLunarKeys)
+        if (row.field == MemberOf(problem.field)) key = row.key;
+    return KeyRefusal(key, input.*MemberOf(problem.field), AcceptedValues(problem.field), problem.reason);
+}
+
+}  // namespace
+
+std::optional<Refusal> SetKey(Request& request, std::string_view key, const KeyValue& value, bool options) {
+    if (const LunarKeyRow* row = FindLunarKey(key)) {
+        if (value.kind != ValueKind::String) return WrongType(key, value.text, "string");
+        request.input.*row->field = std::string(value.text);
+        request.sawLunar = request.sawLunar || (row->key != "name" && row->key != "sex");
+        return std::nullopt;
+    }
+    if (const BirthKeyRow* row = FindBirthKey(key)) {
+        const bool fits = value.kind == ValueKind::String || (row->number && value.kind == ValueKind::Number);
+        if (!fits) return WrongType(key, value.text, "string");
+        request.birth.*row->field = std::string(value.text);
+        request.sawBirth = true;
+        return std::nullopt;
+    }
+    if (IsIgnoredKey(key)) return std::nullopt;
+    if (options) {
+        if (const OptionKeyRow* row = FindOptionKey(key)) return SetOption(request, *row, value);
+    }
+    std::string reason = "unknown key ";
+    AppendJsonString(reason, key);
+    return KeyRefusal(key, "", "", std::move(reason));
+}
+
+std::optional<Refusal> ReadLine(std::string_view line, Request& request, bool options) {
+    if (!options && ReadQuickly(line, request)) return std::nullopt;
+    std::optional<Refusal> refusal;
+    LineReader reader(request, options, refusal);
+    if (nlohmann::json::sax_parse(line, &reader)) return std::nullopt;
+    if (!refusal) refusal = KeyRefusal("", "", "", "invalid JSON");
+    return refusal;
+}
+
+std::optional<BirthCalendars> LoadBirthCalendars(const std::optional<std::filesystem::path>& dir,
+                                                 std::string& error) {
+    auto path = [&dir](std::string_view name) { return dir ? *dir / name : FindDataFile(name); };
+    return ReadBirthCalendars(path(kCalendarFileName), path(kUtc8CalendarFileName), error);
+}
+
+std::optional<std::string> BirthYearProblem(const ChartInput& input, const reading::LayerInput& extra) {
+    if (!extra.birthYear || !reading::BirthYearContradicts(input, *extra.birthYear)) return std::nullopt;
+    return "birth year " + std::to_string(*extra.birthYear) + " is " +
+           reading::PillarName(reading::YearPillarOf(*extra.birthYear)) + ", not " + input.yearStem + " " +
+           input.yearBranch;
+}
+
+Caster::Caster(std::optional<std::filesystem::path> dataDir) : dataDir_(std::move(dataDir)) {}
+Caster::~Caster() = default;
+Caster::Caster(Caster&&) noexcept = default;
+Caster& Caster::operator=(Caster&&) noexcept = default;
+
+BirthResolver* Caster::Resolver(std::string& error) {
+    if (!resolver_ && loadError_.empty()) {
+        if (std::optional<BirthCalendars> calendars = LoadBirthCalendars(dataDir_, loadError_))
+            resolver_ = std::make_unique<BirthResolver>(std::move(*calendars));
+    }
+    if (!resolver_) error = loadError_;
+    return resolver_.get();
+}
+
+Outcome<Cast> Caster::Run(const Request& request) {
+    Cast cast;
+    if (std::optional<Refusal> refusal = RunInto(request, cast)) return std::move(*refusal);
+    return cast;
+}
+
+std::optional<Refusal> Caster::RunInto(const Request& request, Cast& out, bool keepSheet) {
+    out.input = request.input;
+    out.extra = request.extra;
+    out.birth.reset();
+    out.warnings.clear();
+    if (request.sawBirth) {
+        if (request.sawLunar)
+            return KeyRefusal("date", request.birth.date, "",
+                              "\"date\", \"time\" and \"place\" replace \"lunarDay\", \"lunarMonth\", \"yearStem\", "
+                              "\"yearBranch\" and \"hour\"");
+        std::string error;
+        BirthResolver* resolver = Resolver(error);
+        if (resolver == nullptr) return KeyRefusal("", "", "", std::move(error));
+        const std::optional<BirthRequest> birthRequest = MakeBirthRequest(request.birth, error, !request.optionNames);
+        if (!birthRequest) return KeyRefusal("", "", "", std::move(error));
+        std::optional<BirthResult> result = resolver->Resolve(*birthRequest, error);
+        if (!result) return KeyRefusal("", "", "", std::move(error));
+        result->FillChartInput(out.input);
+        if (request.layers) reading::ApplyBirthMoment(*result, out.extra);
+        out.hourBasis = birthRequest->hourBasis;
+        out.warnings = result->warnings;
+        out.birth = std::move(result);
+    }
+    if (!request.allowPartial && !InListSpelling(out.input)) {
+        // A refused input is left as it was, so the refusal quotes the text as given.
+        if (const std::optional<InputProblem> problem = CheckChartInput(out.input))
+            return FromProblem(*problem, out.input);
+    }
+    out.hasLayers = request.layers;
+    if (request.layers) {
+        if (std::optional<std::string> problem = BirthYearProblem(out.input, out.extra))
+            return KeyRefusal("birthYear", std::to_string(*out.extra.birthYear), "", std::move(*problem));
+    }
+    if (!keepSheet) out.sheet.Reset();
+    out.result = BuildChart(out.input, out.sheet);
+    if (request.layers) reading::ReadLayers(out.input, out.sheet, out.extra, out.layers);
+    return std::nullopt;
+}
+
+}  // namespace orvan::cast

@@ -1,0 +1,96 @@
+#pragma once
+// One front door for casting: a request (lunar keys or a birth moment, the layers, the
+// viewing year) is checked, resolved, cast and layered, giving a Cast or one Refusal.
+// Every surface (batch, chart, the MCP tools, the page, the library) calls this and only
+// translates its answer; none re-checks a field or re-reads its own output.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "birth/birth_moment.h"
+#include "birth/birth_words.h"
+#include "chart/chart_sheet.h"
+#include "chart/outcome.h"
+#include "reading/layer_input.h"
+#include "reading/layers.h"
+
+namespace orvan::cast {
+
+struct Request {
+    ChartInput input;              // the lunar fields; a key not given keeps its initial value
+    BirthTexts birth;              // the birth moment's texts, used when sawBirth
+    bool sawLunar = false;         // a lunar key other than name and sex was given
+    bool sawBirth = false;
+    bool layers = false;
+    reading::LayerInput extra;     // viewing year, birth year, brightness table
+    // Chart the texts exactly as given, with the engine's fall-backs, instead of refusing a
+    // field that would chart only partly.
+    bool allowPartial = false;
+    // Birth refusals name fields as command-line options ("--utc-offset"), not keys.
+    bool optionNames = false;
+};
+
+struct Cast {
+    ChartInput input;  // as understood: each checked field as the engine spells it
+    ChartSheet sheet;
+    ChartResult result = ChartResult::Accepted;
+    bool hasLayers = false;
+    reading::Layers layers;        // only when hasLayers
+    reading::LayerInput extra;     // what the layers were read with
+    std::optional<BirthResult> birth;
+    HourBasis hourBasis = HourBasis::Standard;
+    std::vector<std::string> warnings;  // the birth moment's
+};
+
+// A value for one key as a line or the tool arguments carry it.
+enum class ValueKind { String, Number, Boolean, Other };
+struct KeyValue {
+    ValueKind kind;
+    std::string_view text;  // a string's bytes or a number's text
+    bool flag = false;      // a boolean's value
+};
+
+// Sets one key of a line (lunar, birth or ignored keys; with `options` also the casting
+// options of kOptionKeys); the refusal when the key is unknown or its value does not fit.
+std::optional<Refusal> SetKey(Request& request, std::string_view key, const KeyValue& value, bool options);
+
+// Reads one JSON object line into `request` (which the caller has reset); the refusal when
+// it cannot (not an object, an unknown key, a value that does not fit, bad JSON or UTF-8),
+// and then `request` may be partly set.
+std::optional<Refusal> ReadLine(std::string_view line, Request& request, bool options = false);
+
+// Casts; keeps the birth calendars it reads on the first moment for the later ones, so a
+// run without a moment needs no data files.
+class Caster {
+public:
+    explicit Caster(std::optional<std::filesystem::path> dataDir = std::nullopt);
+    ~Caster();
+    Caster(Caster&&) noexcept;
+    Caster& operator=(Caster&&) noexcept;
+
+    Outcome<Cast> Run(const Request& request);
+    // Run into `out`, reusing its buffers; the sheet starts fresh unless keepSheet (the
+    // window's carried sheet). On a refusal `out` is left in no particular state.
+    std::optional<Refusal> RunInto(const Request& request, Cast& out, bool keepSheet = false);
+
+    // The birth resolver, opened on first use; nullptr with the reason when it cannot be.
+    BirthResolver* Resolver(std::string& error);
+
+private:
+    std::optional<std::filesystem::path> dataDir_;
+    std::unique_ptr<BirthResolver> resolver_;
+    std::string loadError_;
+};
+
+// date.dat and date-utc8.dat from `dir`, or from where FindDataFile looks.
+std::optional<BirthCalendars> LoadBirthCalendars(const std::optional<std::filesystem::path>& dir,
+                                                 std::string& error);
+
+// The reason a birth year cannot belong to this input, if it cannot.
+std::optional<std::string> BirthYearProblem(const ChartInput& input, const reading::LayerInput& extra);
+
+}  // namespace orvan::cast

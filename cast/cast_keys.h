@@ -1,0 +1,76 @@
+#pragma once
+// The keys a chart is cast from, once for every surface: the lunar keys and the birth keys of
+// a JSON Lines line (and the command-line options they mirror), the casting options the MCP
+// tools and the page pass beside them, and the keys a line may carry that no chart reads.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "birth/birth_words.h"
+#include "chart/chart_sheet.h"
+
+namespace orvan::cast {
+
+// A lunar key, the chart option that sets the same field, and the field.
+struct LunarKeyRow { std::string_view key; std::string_view option; std::string ChartInput::*field; };
+// clang-format off
+inline constexpr std::array<LunarKeyRow, 7> kLunarKeys{{
+    // key           option     field
+    {"name",       "name",   &ChartInput::name},
+    {"sex",        "sex",    &ChartInput::sex},
+    {"lunarDay",   "day",    &ChartInput::lunarDay},
+    {"lunarMonth", "month",  &ChartInput::lunarMonth},
+    {"yearStem",   "stem",   &ChartInput::yearStem},
+    {"yearBranch", "branch", &ChartInput::yearBranch},
+    {"hour",       "hour",   &ChartInput::hour},
+}};
+// clang-format on
+
+// A birth key with its command-line option; `number`: the key also takes a JSON number.
+struct BirthKeyRow {
+    std::string_view option;
+    std::string_view valueName;
+    std::string_view help;
+    std::string_view key;
+    std::string BirthTexts::*field;
+    bool number;
+};
+// clang-format off
+inline constexpr std::array<BirthKeyRow, 11> kBirthKeys{{
+    {"date",       "YYYY-MM-DD", "solar birth date (Julian before 1583, Gregorian after)",                "date",      &BirthTexts::date,      false},
+    {"time",       "HH:MM",      "clock time of the birth, as recorded",                                  "time",      &BirthTexts::time,      false},
+    {"place",      "NAME",       "birth place: a province, town or city (any case, marks optional)",      "place",     &BirthTexts::place,     false},
+    {"longitude",  "DEG",        "degrees east (with --latitude; instead of the place's)",                "longitude", &BirthTexts::longitude, true},
+    {"latitude",   "DEG",        "degrees north (with --longitude)",                                      "latitude",  &BirthTexts::latitude,  true},
+    {"zone",       "ZONE",       "IANA time zone, e.g. Asia/Ho_Chi_Minh (needed with coordinates alone)", "zone",      &BirthTexts::zone,      false},
+    {"utc-offset", "+HH:MM",     "what the clock ran at, when the time-zone database does not know",      "utcOffset", &BirthTexts::utcOffset, false},
+    {"hour-basis", "B",          "standard (default), clock or solar: the time that decides the hour",    "hourBasis", &BirthTexts::hourBasis, false},
+    {"late-ti",    "R",          "next-day (default) or same-day: where 23:00-23:59 belongs",             "lateTi",    &BirthTexts::lateTi,    false},
+    {"calendar",   "C",          "printed (default), vn (UTC+7) or cn (UTC+8)",                           "calendar",  &BirthTexts::calendar,  false},
+    {"leap",       "L",          "same (default) or split: how a leap month counts",                      "leap",      &BirthTexts::leap,      false},
+}};
+// clang-format on
+
+// The casting options beside the birth data (the MCP tools' and the page's keys).
+enum class OptionKind { Flag, Year, Word };
+struct OptionKeyRow { std::string_view key; OptionKind kind; };
+// clang-format off
+inline constexpr std::array<OptionKeyRow, 5> kOptionKeys{{
+    {"layers",       OptionKind::Flag},
+    {"viewingYear",  OptionKind::Year},
+    {"birthYear",    OptionKind::Year},
+    {"brightness",   OptionKind::Word},
+    {"allowPartial", OptionKind::Flag},
+}};
+// clang-format on
+
+// A people-book export line also carries these; no rule reads them.
+inline constexpr std::array<std::string_view, 3> kIgnoredKeys{"id", "notes", "tags"};
+
+const LunarKeyRow* FindLunarKey(std::string_view key);
+const BirthKeyRow* FindBirthKey(std::string_view key);
+const OptionKeyRow* FindOptionKey(std::string_view key);
+bool IsIgnoredKey(std::string_view key);
+
+}  // namespace orvan::cast
