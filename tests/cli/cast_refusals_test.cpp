@@ -87,7 +87,10 @@ TEST(CastRefusals, EverySurfaceAnswersTheTableAlike) {
             EXPECT_EQ(tool["content"][0]["text"], row["rejected"]);
             EXPECT_EQ(Json::parse(plain.out)["message"], row["rejected"]);
             EXPECT_EQ(chart.status, 1);
-            EXPECT_EQ(chart.err, row["rejected"].get<std::string>() + "\n");
+            // The command line goes on to say which branches the stem takes.
+            EXPECT_EQ(chart.err.rfind(row["rejected"].get<std::string>() + "\norvan-cli chart: year branch ", 0), 0u)
+                << chart.err;
+            EXPECT_NE(chart.err.find(row["explains"].get<std::string>()), std::string::npos) << chart.err;
         } else {
             const auto same = RunCommand(RunBatch, {"--allow-partial"}, row["same"].dump() + "\n");
             EXPECT_EQ(plain.status, 0);
