@@ -31,6 +31,7 @@ enum class BookError {
     ReadOnly,      // the file or its folder cannot be written
     Full,          // the disk is full
     Busy,          // another program held the book for longer than the busy timeout
+    Cancelled,     // the caller's beforeCommit said no; nothing was changed
     Io,            // any other failure to read or write
 };
 
@@ -84,11 +85,16 @@ public:
     // Every person in id order, for export; `each` returns false to stop.
     BookStatus ForEach(const std::function<bool(const Person&)>& each);
 
+    // Each change takes an optional `beforeCommit`, called once the change is written but
+    // before it is final, with what will be kept; false undoes it (BookError::Cancelled). A
+    // report given there is out before the change is final, so a report that fails leaves
+    // the book as it was.
+
     // Saves a new person (id 0: gets a new id) or updates one (NotFound when it was removed
     // meanwhile). Sets `person`'s id and time stamps as stored.
-    BookStatus Save(Person& person);
+    BookStatus Save(Person& person, const std::function<bool(const Person&)>& beforeCommit = {});
     // Removes the person and hands back everything the book held, for Restore.
-    BookStatus Remove(PersonId id, Person& removed);
+    BookStatus Remove(PersonId id, Person& removed, const std::function<bool(const Person&)>& beforeCommit = {});
     // Undoes Remove: the person comes back with the same id, times and tags.
     BookStatus Restore(const Person& removed);
     // Notes that the person was opened now: first in the recent order, LastOpened.
@@ -97,8 +103,10 @@ public:
     BookStatus LastOpened(std::optional<Person>& person);
     // All or nothing: each person is checked, then all are saved in one transaction. A person
     // with an id that is in the book replaces it; one with an id not in the book is added
-    // with that id; one without gets a new id.
-    BookStatus Import(std::span<const Person> people, ImportCounts& counts);
+    // with that id; one without gets a new id, above every id in the book and in `people`,
+    // so it never takes the place of a later line.
+    BookStatus Import(std::span<const Person> people, ImportCounts& counts,
+                      const std::function<bool(const ImportCounts&)>& beforeCommit = {});
 
     // True once another program has changed the book since the last call (the window
     // refreshes its list then).
@@ -108,6 +116,8 @@ private:
     PeopleBook(std::filesystem::path file, BookOptions options);
     BookStatus Connect(bool create);
     BookStatus EnsureWritable();
+    BookStatus CheckBeforeWrite();
+    std::string IntegrityProblem();
     BookStatus Fail(int code, std::string_view doing) const;
     Millis Now() const;
 
@@ -115,6 +125,8 @@ private:
     BookOptions options_;
     sqlite3* db_ = nullptr;  // null while the file does not exist yet
     std::int64_t dataVersion_ = -1;
+    bool readOnly_ = false;  // opened read-only: this user cannot write the file or its folder
+    bool checked_ = false;   // the whole book passed integrity_check in this process
 };
 
 }  // namespace orvan::store

@@ -71,6 +71,7 @@ bool ParsePersonLine(std::string_view line, Person& person, std::string& reason)
     for (const auto& [key, value] : object.items())
         if (!ReadKey(key, value, person, reason)) return false;
     reason = CheckPerson(person);
+    if (reason.empty()) reason = CheckPersonLine(person);
     return reason.empty();
 }
 
@@ -84,6 +85,18 @@ void AppendPersonLine(std::string& out, const Person& person) {
     if (!person.tags.empty()) object["tags"] = person.tags;
     // A person from the book is checked UTF-8; replacing keeps a stray byte from throwing.
     out += object.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+}  // namespace orvan::store
+
+namespace orvan::store {
+
+std::string CheckPersonLine(const Person& person) {
+    std::string line;
+    AppendPersonLine(line, person);
+    if (line.size() <= kMaxPersonLineBytes) return {};
+    return "the person's line would be " + std::to_string(line.size()) + " bytes, past the " +
+           std::to_string(kMaxPersonLineBytes) + " an import reads (notes and names are written escaped)";
 }
 
 }  // namespace orvan::store

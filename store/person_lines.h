@@ -4,6 +4,7 @@
 // "time", "place", ...), plus "notes", "tags" (an array of strings) and "id". Empty fields are
 // left out, so the same book always writes the same lines.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,15 @@
 
 namespace orvan::store {
 
+// The longest person line import reads. The book refuses a person whose line would be
+// longer (JSON escaping can make a line six times its text), so every export imports.
+inline constexpr std::size_t kMaxPersonLineBytes = 1 << 20;
+
+// Empty when the person's line fits in kMaxPersonLineBytes, else the reason.
+std::string CheckPersonLine(const Person& person);
+
 // Reads one line into `person` (fields not given stay empty; "id" absent leaves id 0) and
-// checks it with CheckPerson. On a bad line returns false with the reason
+// checks it with CheckPerson and CheckPersonLine. On a bad line returns false with the reason
 // ("unknown key \"nam\"", "invalid JSON at column 7", "date \"1990-02-30\" is not a date ...").
 bool ParsePersonLine(std::string_view line, Person& person, std::string& reason);
 
