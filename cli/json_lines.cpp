@@ -83,6 +83,8 @@ bool JsonLinesRun::Next() {
         LineRead read = LineRead::End;
         try {
             if (skipping_) {
+                // The rest may take long or never end: the answer goes out first.
+                io_.out.flush();
                 line_.clear();
                 own_ != nullptr ? ReadLineInPlace(*own_, line_, LongLine::Skip)
                                 : ReadLineByByte(*io_.in.rdbuf(), line_, LongLine::Skip);

@@ -1,5 +1,6 @@
 // The people import line on arbitrary bytes: a line is refused with a reason or read, and a
-// line read is written back as a line that reads to the same person and is written alike.
+// line read is written back, within the line limit, as a line that reads to the same
+// person and is written alike.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string written;
     orvan::store::AppendPersonLine(written, person);
+    // What the book takes, export writes as a line import reads.
+    ORVAN_FUZZ_CHECK(written.size() <= orvan::store::kMaxPersonLineBytes);
     orvan::store::Person again;
     ORVAN_FUZZ_CHECK(orvan::store::ParsePersonLine(written, again, reason));
     ORVAN_FUZZ_CHECK(again == person);
