@@ -418,8 +418,8 @@ std::string PeopleBook::IntegrityProblem() {
 // checks the whole book, once.
 BookStatus PeopleBook::CheckBeforeWrite() {
     if (readOnly_)
-        return {BookError::ReadOnly, file_.string() + ": the book is read-only (this user cannot write the file or its "
-                                                      "folder); nothing was changed"};
+        return {BookError::ReadOnly, file_.string() + ": the book is read-only (this user cannot write the file, its "
+                                                      "folder or its -wal and -shm files); nothing was changed"};
     if (checked_) return Ok();
     if (const std::string problem = IntegrityProblem(); !problem.empty())
         return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + problem + ")"};
