@@ -108,11 +108,15 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 
 std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-// Opened as immutable, so that looking leaves no -wal or -shm behind.
-std::string Pragma(const fs::path& file, const std::string& sql) {
+// Opened as immutable, so that looking leaves no -wal or -shm behind; a book a killed
+// writer left with its -wal is opened the ordinary way, which takes the -wal in.
+std::string Pragma(const fs::path& file, const std::string& sql, bool immutable = true) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(("file:" + file.string() + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                    nullptr);
+    if (immutable)
+        sqlite3_open_v2(("file:" + file.string() + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr);
+    else
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
     std::string result = "no answer";
@@ -323,6 +327,38 @@ TEST_F(PeopleProcessTest, APersonAtTheLineLimitExportsAndImportsBack) {
     const Ran imported = People({"import", backup.string(), "--db", other});
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(People({"export", "--db", other}).out, ReadBytes(backup));
+}
+
+// An import killed at any moment, even after its report went out, leaves the book whole,
+// with all of its lines or none.
+TEST_F(PeopleProcessTest, AKilledImportLeavesAllOrNone) {
+    const fs::path book = MakeBook(dir_ / "book.sqlite");
+    std::string lines;
+    for (int i = 0; i < 6000; ++i) lines += "{\"name\":\"Khách " + std::to_string(i) + "\",\"tags\":[\"k\"]}\n";
+    const fs::path input = File("many.jsonl", lines);
+    int whole = 0;
+    for (int point = 0; point < 20; ++point) {
+        SCOPED_TRACE(point);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, STDIN_FILENO), ::dup2(null, STDOUT_FILENO), ::dup2(null, STDERR_FILENO);
+            ::execl(ORVAN_CLI_PROGRAM, ORVAN_CLI_PROGRAM, "people", "import", input.c_str(), "--db", book.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(point * 15000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_EQ(Pragma(book, "PRAGMA integrity_check", false), "ok");
+        const Ran listed = People({"list", "--tag", "k", "--db", book.string()});
+        ASSERT_EQ(listed.status, 0) << listed.err;
+        const std::size_t added = LineCount(listed.out);
+        EXPECT_TRUE(added % 6000 == 0) << added << " of 6000 lines were kept";
+        whole += WIFEXITED(status) ? 1 : 0;
+    }
+    EXPECT_LT(whole, 20) << "every import ended before its kill";
 }
 
 TEST_F(PeopleProcessTest, ShowEscapesControlsInTextAndKeepsThemInJson) {
