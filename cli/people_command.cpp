@@ -283,7 +283,10 @@ struct Context {
             return kExitWriteFailed;
         }
         io.err << command << ": " << status.message << '\n';
-        if (status.error == BookError::Damaged)
+        if (status.error == BookError::Damaged && command.ends_with(" export"))
+            io.err << command << ": the people before the damage were written; the sqlite3 program's '.recover' may "
+                                 "save more (see 'orvan-cli people --help')\n";
+        else if (status.error == BookError::Damaged)
             io.err << command << ": nothing is written to a damaged book; see 'orvan-cli people --help' for how to "
                                  "save what can be read\n";
         return status.error == BookError::Invalid ? 2 : 1;
@@ -549,7 +552,9 @@ int RunPeople(std::span<const std::string_view> args, Streams io) {
         file = std::string(*db);
     }
     if (file.empty()) return c.Usage("no book: HOME is not set; give --db FILE");
-    if (const BookStatus status = PeopleBook::Open(file, c.book); !status.ok()) return c.BookFailed(status);
+    store::BookOptions bookOptions;
+    bookOptions.readDamaged = action->name == "export";  // what a damaged book still holds is saved
+    if (const BookStatus status = PeopleBook::Open(file, c.book, bookOptions); !status.ok()) return c.BookFailed(status);
 
     const std::string_view name = action->name;
     if (name == "list") return RunList(c);

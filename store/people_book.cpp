@@ -365,11 +365,15 @@ BookStatus PeopleBook::Connect(bool create) {
     if (!empty) {
         Statement check(db_, "PRAGMA quick_check(1)");
         const int rc = check.Step();
-        if (rc != SQLITE_ROW) return fail(rc, "");
-        if (check.Text(0) != "ok") {
+        const bool corrupt = (rc & 0xff) == SQLITE_CORRUPT;
+        if (rc != SQLITE_ROW && !(corrupt && options_.readDamaged)) return fail(rc, "");
+        const std::string problem = rc == SQLITE_ROW ? check.Text(0) : sqlite3_errstr(rc);
+        if (problem != "ok" && options_.readDamaged) {
+            damage_ = problem;
+        } else if (problem != "ok") {
             sqlite3_close_v2(db_);
             db_ = nullptr;
-            return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + check.Text(0) + ")"};
+            return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + problem + ")"};
         }
     }
     // A search reads the whole name index; 32 MiB of cache keeps 100,000 people in memory.
@@ -420,6 +424,8 @@ BookStatus PeopleBook::CheckBeforeWrite() {
     if (readOnly_)
         return {BookError::ReadOnly, file_.string() + ": the book is read-only (this user cannot write the file, its "
                                                       "folder or its -wal and -shm files); nothing was changed"};
+    if (!damage_.empty())
+        return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + damage_ + ")"};
     if (checked_) return Ok();
     if (const std::string problem = IntegrityProblem(); !problem.empty())
         return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + problem + ")"};

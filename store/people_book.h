@@ -56,6 +56,9 @@ struct PeopleQuery {
 
 struct BookOptions {
     int busyTimeoutMs = 3000;
+    // Opens a book that fails its check at open too, for reading what can still be read
+    // (export); every change of it is refused.
+    bool readDamaged = false;
     std::function<Millis()> clock;  // the time stamps; empty: the system clock
 };
 
@@ -127,6 +130,7 @@ private:
     std::int64_t dataVersion_ = -1;
     bool readOnly_ = false;  // opened read-only: this user cannot write the file or its folder
     bool checked_ = false;   // the whole book passed integrity_check in this process
+    std::string damage_;     // why a book opened with readDamaged failed its check
 };
 
 }  // namespace orvan::store

@@ -83,7 +83,9 @@ Ran Run(const RunSpec& spec) {
     for (int fd : fds)
         if (fd >= 0) ::close(fd);
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) != pid) {
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end) ::usleep(2000);
+    if (reaped != pid) {
         ADD_FAILURE() << "still running after " << spec.seconds << " s: killed";
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
@@ -150,10 +152,10 @@ protected:
         WriteBytes(dir_ / name, text);
         return dir_ / name;
     }
-    // A small book of 40 people, closed, so everything is in the one file.
-    fs::path MakeBook(const fs::path& book) {
+    // A small book of `people` people, closed, so everything is in the one file.
+    fs::path MakeBook(const fs::path& book, int people = 40) {
         std::string lines;
-        for (int i = 1; i <= 40; ++i) {
+        for (int i = 1; i <= people; ++i) {
             char line[128];
             std::snprintf(line, sizeof line, "{\"name\":\"Người số %d\",\"date\":\"1990-05-%02d\",\"tags\":[\"t%d\"]}\n", i,
                           i % 28 + 1, i % 5);
@@ -212,6 +214,31 @@ TEST_F(PeopleProcessTest, ADamagedBookIsNeverWritten) {
         EXPECT_EQ(LineCount(exported.out), 40u);
     }
     EXPECT_NE(People({"--help"}).out.find("'.recover'"), std::string::npos);
+}
+
+// A damaged page that the check at open finds: export still writes every person before
+// it, and says what else to try; changes are refused as before.
+TEST_F(PeopleProcessTest, ExportSavesWhatADamagedBookStillHolds) {
+    const fs::path book = MakeBook(dir_ / "book.sqlite", 400);
+    const std::size_t pageSize = std::stoul(Pragma(book, "PRAGMA page_size"));
+    // The third leaf of the table: the people on the first two come before the damage.
+    const std::size_t leaf = std::stoul(Pragma(
+        book, "SELECT pageno FROM dbstat WHERE name = 'person' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 2"));
+    std::string bytes = ReadBytes(book);
+    bytes.replace((leaf - 1) * pageSize + 16, 512, 512, '\xA5');
+    WriteBytes(book, bytes);
+    ASSERT_NE(Pragma(book, "PRAGMA quick_check"), "ok");
+    const Ran exported = People({"export", "--db", book.string()});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_NE(exported.err.find("the book is damaged"), std::string::npos) << exported.err;
+    EXPECT_NE(exported.err.find("'.recover'"), std::string::npos) << exported.err;
+    const std::size_t lines = LineCount(exported.out);
+    EXPECT_GT(lines, 100u);
+    EXPECT_LT(lines, 400u);
+    EXPECT_EQ(exported.out.rfind("{\"id\":1,", 0), 0u);
+    const Ran added = People({"add", "--name", "Lan", "--db", book.string()});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_EQ(ReadBytes(book), bytes);
 }
 
 // Tests run as root, who writes anything: the readers here are unprivileged users.
