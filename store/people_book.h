@@ -74,7 +74,10 @@ std::filesystem::path DefaultBookPath();
 class PeopleBook {
 public:
     // Opens the book at `file` and checks it; nothing is written. A missing file is an empty
-    // book, created with its folder by the first change.
+    // book, created with its folder by the first change. A book this user cannot write (the
+    // file, its folder or its -wal and -shm files) is opened read-only and leaves none of
+    // those files behind; its changes fail with ReadOnly. The first change of a process
+    // checks the whole book and refuses a damaged one.
     static BookStatus Open(const std::filesystem::path& file, std::unique_ptr<PeopleBook>& book,
                            BookOptions options = {});
     ~PeopleBook();

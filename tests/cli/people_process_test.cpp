@@ -388,6 +388,23 @@ TEST_F(PeopleProcessTest, AKilledImportLeavesAllOrNone) {
     EXPECT_LT(whole, 20) << "every import ended before its kill";
 }
 
+// A book from before the limit may hold a longer person: export names them and fails
+// rather than write a backup that would not import.
+TEST_F(PeopleProcessTest, ExportRefusesALineImportCouldNotRead) {
+    const fs::path book = MakeBook(dir_ / "book.sqlite");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(book.c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE person SET notes = '" + std::string(180000, '\x01') + "' WHERE id = 7";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const fs::path backup = dir_ / "backup.jsonl";
+    WriteBytes(backup, "the last backup\n");
+    const Ran r = People({"export", "--output", backup.string(), "--db", book.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("person 7: their line is longer than the 1048576 bytes import reads"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(backup), "the last backup\n");
+}
+
 TEST_F(PeopleProcessTest, ShowEscapesControlsInTextAndKeepsThemInJson) {
     const std::string db = (dir_ / "book.sqlite").string();
     ASSERT_EQ(People({"add", "--name", "Lan", "--notes", "a\x1b[2Jb\x07\rc\td\ne\xc2\x9b", "--db", db}).status, 0);
