@@ -284,8 +284,9 @@ struct Context {
         }
         io.err << command << ": " << status.message << '\n';
         if (status.error == BookError::Damaged && command.ends_with(" export"))
-            io.err << command << ": the people before the damage were written; the sqlite3 program's '.recover' may "
-                                 "save more (see 'orvan-cli people --help')\n";
+            io.err << command << ": whatever could be read before the damage was written; the sqlite3 program's "
+                                 "'.recover' may save "
+                                 "more (see 'orvan-cli people --help')\n";
         else if (status.error == BookError::Damaged)
             io.err << command << ": nothing is written to a damaged book; see 'orvan-cli people --help' for how to "
                                  "save what can be read\n";
