@@ -1,6 +1,7 @@
 // The people book at 100,000 people: searches as the window's search field runs them (the
-// first 200 matches, recent first) and an import of 100,000 lines through orvan-cli.
-// Goals: a search under 20 ms, the import under 5 s.
+// first 200 matches, recent first), an import of 100,000 lines through orvan-cli, and the
+// first change of a program, which checks the whole book first.
+// Goals: a search under 20 ms, the import under 5 s, the first change under 1 s.
 // Input set: names made of 12 family names x 8 middle names x 24 given names (2,304 distinct,
 // each with its number, so every name is different), birth dates spread over 1940-2019 and
 // tags from a set of 10.
@@ -74,10 +75,12 @@ struct SharedBook {
     std::unique_ptr<PeopleBook> book;
 };
 
-PeopleBook& Book() {
+SharedBook& Shared() {
     static SharedBook shared;
-    return *shared.book;
+    return shared;
 }
+
+PeopleBook& Book() { return *Shared().book; }
 
 void Search(benchmark::State& state, PeopleQuery query) {
     query.limit = 200;
@@ -134,6 +137,22 @@ void BM_Import100kLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPeople);
 }
 
+// A program that opens the book and saves one person; the person is removed untimed.
+void BM_FirstChangeOfAProgram(benchmark::State& state) {
+    const std::filesystem::path file = Shared().folder / "people.sqlite";
+    for (auto _ : state) {
+        std::unique_ptr<PeopleBook> book;
+        PeopleBook::Open(file, book);
+        Person p;
+        p.name = "Người mới";
+        if (!book->Save(p).ok()) state.SkipWithError("save failed");
+        state.PauseTiming();
+        Person removed;
+        book->Remove(p.id, removed);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_SearchNameMatchingNone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNameMatchingFew)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchNameMatchingMany)->Unit(benchmark::kMillisecond);
@@ -141,6 +160,7 @@ BENCHMARK(BM_SearchTag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchRareTag)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchByNameOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstChangeOfAProgram)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Import100kLines)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 // ReadLine on the process's own input: each stretch up to a newline is found and copied
 // at once, in the buffer, instead of a call per byte.
-LineRead ReadLineInPlace(io::FdInBuf& in, std::string& line) {
+LineRead ReadLineInPlace(io::FdInBuf& in, std::string& line, LongLine whenLong) {
     bool tooLong = false;
     bool any = false;
     for (;;) {
@@ -28,6 +28,10 @@ LineRead ReadLineInPlace(io::FdInBuf& in, std::string& line) {
         const std::size_t room = kMaxLineBytes - line.size();
         line.append(window.data(), stretch < room ? stretch : room);
         if (stretch > room) tooLong = true;
+        if (tooLong && whenLong == LongLine::Stop) {
+            in.Take(room);
+            return LineRead::TooLong;
+        }
         in.Take(end != nullptr ? stretch + 1 : stretch);
         if (end != nullptr) break;
     }
@@ -36,7 +40,7 @@ LineRead ReadLineInPlace(io::FdInBuf& in, std::string& line) {
 }
 
 // ReadLine on any other stream buffer, one byte at a time.
-LineRead ReadLineByByte(std::streambuf& in, std::string& line) {
+LineRead ReadLineByByte(std::streambuf& in, std::string& line, LongLine whenLong) {
     bool tooLong = false;
     for (;;) {
         const int c = in.sbumpc();
@@ -45,10 +49,12 @@ LineRead ReadLineByByte(std::streambuf& in, std::string& line) {
             break;
         }
         if (c == '\n') break;
-        if (line.size() < kMaxLineBytes)
+        if (line.size() < kMaxLineBytes) {
             line += static_cast<char>(c);
-        else
+        } else {
             tooLong = true;
+            if (whenLong == LongLine::Stop) return LineRead::TooLong;
+        }
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return tooLong ? LineRead::TooLong : LineRead::Line;
@@ -56,10 +62,10 @@ LineRead ReadLineByByte(std::streambuf& in, std::string& line) {
 
 }  // namespace
 
-LineRead ReadLine(std::streambuf& in, std::string& line) {
+LineRead ReadLine(std::streambuf& in, std::string& line, LongLine whenLong) {
     line.clear();
-    if (auto* own = dynamic_cast<io::FdInBuf*>(&in)) return ReadLineInPlace(*own, line);
-    return ReadLineByByte(in, line);
+    if (auto* own = dynamic_cast<io::FdInBuf*>(&in)) return ReadLineInPlace(*own, line, whenLong);
+    return ReadLineByByte(in, line, whenLong);
 }
 
 namespace {
@@ -76,8 +82,17 @@ bool JsonLinesRun::Next() {
         if (CaughtStopSignal() != 0 || !io_.out.good()) return false;
         LineRead read = LineRead::End;
         try {
+            if (skipping_) {
+                // The rest may take long or never end: the answer goes out first.
+                io_.out.flush();
+                line_.clear();
+                own_ != nullptr ? ReadLineInPlace(*own_, line_, LongLine::Skip)
+                                : ReadLineByByte(*io_.in.rdbuf(), line_, LongLine::Skip);
+                skipping_ = false;
+            }
             line_.clear();
-            read = own_ != nullptr ? ReadLineInPlace(*own_, line_) : ReadLineByByte(*io_.in.rdbuf(), line_);
+            read = own_ != nullptr ? ReadLineInPlace(*own_, line_, LongLine::Stop)
+                                   : ReadLineByByte(*io_.in.rdbuf(), line_, LongLine::Stop);
         } catch (const std::exception& e) {
             // The line cut short by the failure is not answered.
             readError_ = e.what();
@@ -88,6 +103,7 @@ bool JsonLinesRun::Next() {
         ++number_;
         problem_.clear();
         if (read == LineRead::TooLong) {
+            skipping_ = true;
             problem_ = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
             return true;
         }

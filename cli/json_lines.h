@@ -23,8 +23,12 @@ inline constexpr std::size_t kMaxLineBytes = 1 << 20;
 
 enum class LineRead { Line, TooLong, End };
 
-// One line without its end ("\n" or "\r\n"); past kMaxLineBytes the rest is skipped.
-LineRead ReadLine(std::streambuf& in, std::string& line);
+// What to do at kMaxLineBytes: skip the rest of the line (the next read starts on the next
+// line, however long this one goes on), or stop there and leave the rest unread.
+enum class LongLine { Skip, Stop };
+
+// One line without its end ("\n" or "\r\n"), at most kMaxLineBytes of it.
+LineRead ReadLine(std::streambuf& in, std::string& line, LongLine whenLong = LongLine::Skip);
 
 // One run of a JSON Lines command, the same for every such command:
 //   JsonLinesRun run(io, kCommand);
@@ -34,7 +38,8 @@ LineRead ReadLine(std::streambuf& in, std::string& line);
 //   }
 //   return run.Finish(anyBad ? 2 : 0);
 // Lines are numbered from 1; lines of only blanks (space, tab, CR) are skipped but
-// counted. Answers are handed on at once whenever no more input is waiting, so a
+// counted. A line past kMaxLineBytes is answered as soon as the limit is passed, and
+// the rest of it skipped as it comes in. Answers are handed on at once whenever no more input is waiting, so a
 // program that sends one line and waits gets its answer, and go out in large blocks
 // while input keeps coming. SIGINT or SIGTERM ends the input after the line in progress.
 class JsonLinesRun {
@@ -71,6 +76,7 @@ private:
     std::string problem_;
     std::optional<std::string> readError_;
     long long number_ = 0;
+    bool skipping_ = false;  // the rest of a line past the limit is still to come
     io::FdInBuf* own_;  // the process's own input, read in place; null for any other stream
 };
 

@@ -2,8 +2,15 @@
 // remove work on one book (--db FILE, else the user's own); export and import move a
 // whole book as JSON Lines.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -21,6 +28,7 @@
 #include "cli/person_json.h"
 #include "cli/process_streams.h"
 #include "io/atomic_file.h"
+#include "io/fd_streambuf.h"
 #include "store/people_book.h"
 #include "store/person_lines.h"
 
@@ -53,7 +61,13 @@ constexpr std::string_view kUsage =
     "Every action takes --db FILE (default: $XDG_DATA_HOME/orvan/people.sqlite, or\n"
     "~/.local/share/orvan/people.sqlite) and --format text|json. Exit status: 0 done, 1 the\n"
     "book refused (no such person, busy, read-only, full, damaged or not a book), 2 a usage\n"
-    "error or a bad person or line; nothing is changed unless the status is 0.\n"
+    "error or a bad person or line, 3 the report could not be written. The report of a change\n"
+    "is written before the change is final: nothing is changed unless the status is 0.\n"
+    "\n"
+    "A book that is read-only for you can still be listed, shown and exported. A damaged book\n"
+    "is never written to: save what can be read with 'orvan-cli people export --db FILE >\n"
+    "people.jsonl' and import that into a new book; if export cannot read it either, the\n"
+    "sqlite3 program's '.recover' command rebuilds what is left of the tables in a new file.\n"
     "Run 'orvan-cli people ACTION --help' for the options of an action.\n";
 
 // clang-format off
@@ -160,8 +174,9 @@ constexpr std::string_view kImportAbout =
     "first, as add checks a person; each bad one is reported as \"line N: <reason>\" and then\n"
     "nothing is imported (exit 2). Otherwise all are added in one step: a line whose id is in\n"
     "the book replaces that person, one with an id not in the book is added with it, one\n"
-    "without an id gets a new one, and so does one with a text id (older pages wrote those).\n"
-    "Empty lines are skipped.\n\n";
+    "without an id gets a new one above every id in the book and in the lines, and so does one\n"
+    "with a text id (older pages wrote those). Empty lines are skipped. A line longer than\n"
+    "1 MiB stops the import at once.\n\n";
 
 const std::array<Action, 7> kActions{{
     {"list", kListAbout, kListOptions, 0, false},
@@ -234,10 +249,30 @@ void WriteJsonLine(std::ostream& out, const Person& p) {
     out << line << '\n';
 }
 
+// Notes may hold control characters; raw, ESC, BEL or CR would act on the terminal. They are
+// shown as \xHH (C1 controls as \u00HH); tab and newline stay, and json keeps every byte.
+std::string Visible(std::string_view text) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) {
+            shown.append("\\x").append(1, kHex[c >> 4]).append(1, kHex[c & 15]);
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            shown.append("\\u00").append(1, kHex[next >> 4]).append(1, kHex[next & 15]);
+            ++i;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 void WriteShowText(std::ostream& out, const Person& p) {
     out << "id: " << p.id << '\n';
     for (const store::TextField& f : store::kTextFields)
-        if (!(p.*f.field).empty()) out << f.key << ": " << p.*f.field << '\n';
+        if (!(p.*f.field).empty()) out << f.key << ": " << Visible(p.*f.field) << '\n';
     for (const store::NumberField& f : store::kNumberFields)
         if (p.*f.field) out << f.key << ": " << NumberText(*(p.*f.field)) << '\n';
     if (!p.tags.empty()) out << "tags: " << TagsText(p) << '\n';
@@ -255,8 +290,24 @@ struct Context {
     std::unique_ptr<PeopleBook> book;
 
     int BookFailed(const BookStatus& status) const {
+        if (status.error == BookError::Cancelled) {
+            io.err << command << ": the report could not be written; nothing was changed\n";
+            return kExitWriteFailed;
+        }
         io.err << command << ": " << status.message << '\n';
+        if (status.error == BookError::Damaged && command.ends_with(" export"))
+            io.err << command << ": whatever could be read before the damage was written; the sqlite3 program's "
+                                 "'.recover' may save "
+                                 "more (see 'orvan-cli people --help')\n";
+        else if (status.error == BookError::Damaged)
+            io.err << command << ": nothing is written to a damaged book; see 'orvan-cli people --help' for how to "
+                                 "save what can be read\n";
         return status.error == BookError::Invalid ? 2 : 1;
+    }
+    // Written and flushed before a change is final, so a report that fails undoes it.
+    bool Reported() const {
+        io.out.flush();
+        return io.out.good();
     }
     int Usage(std::string_view error) const { return UsageError(command, error, io); }
     // Every write checked once at the end: a full disk or closed pipe is not a success.
@@ -343,47 +394,63 @@ int RunShow(Context& c, PersonId id) {
     return c.Finish();
 }
 
-int Saved(Context& c, std::string_view verb, const Person& person) {
-    if (c.format == Format::Json) WriteJsonLine(c.io.out, person);
-    else c.io.out << verb << ' ' << person.id << ' ' << person.name << '\n';
-    return c.Finish();
+// The report of a change, given to the book to write before the change is final.
+auto Saved(Context& c, std::string_view verb) {
+    return [&c, verb](const Person& person) {
+        if (c.format == Format::Json) WriteJsonLine(c.io.out, person);
+        else c.io.out << verb << ' ' << person.id << ' ' << person.name << '\n';
+        return c.Reported();
+    };
 }
 
 int RunAdd(Context& c) {
     Person person;
     if (const std::string reason = ApplyFields(c.parsed, person); !reason.empty()) return c.Usage(reason);
-    if (const BookStatus status = c.book->Save(person); !status.ok()) return c.BookFailed(status);
-    return Saved(c, "added", person);
+    if (const BookStatus status = c.book->Save(person, Saved(c, "added")); !status.ok()) return c.BookFailed(status);
+    return c.Finish();
 }
 
 int RunEdit(Context& c, PersonId id) {
     Person person;
     if (const BookStatus status = c.book->Get(id, person); !status.ok()) return c.BookFailed(status);
     if (const std::string reason = ApplyFields(c.parsed, person); !reason.empty()) return c.Usage(reason);
-    if (const BookStatus status = c.book->Save(person); !status.ok()) return c.BookFailed(status);
-    return Saved(c, "changed", person);
+    if (const BookStatus status = c.book->Save(person, Saved(c, "changed")); !status.ok()) return c.BookFailed(status);
+    return c.Finish();
 }
 
 int RunRemove(Context& c, PersonId id) {
     Person removed;
-    if (const BookStatus status = c.book->Remove(id, removed); !status.ok()) return c.BookFailed(status);
-    return Saved(c, "removed", removed);
+    if (const BookStatus status = c.book->Remove(id, removed, Saved(c, "removed")); !status.ok())
+        return c.BookFailed(status);
+    return c.Finish();
 }
+
+// What export writes, import reads back.
+static_assert(store::kMaxPersonLineBytes <= kMaxLineBytes);
 
 int RunExport(Context& c) {
     std::optional<io::AtomicFile> file;
     if (const auto output = c.parsed.Get("output")) file.emplace(std::filesystem::path(*output));
     const bool batchLines = c.parsed.Get("format") == std::optional<std::string_view>("batch");
     std::string line;
+    PersonId tooLong = 0;
     const BookStatus status = c.book->ForEach([&](const Person& p) {
         line.clear();
         batchLines ? store::AppendBatchLine(line, p) : store::AppendPersonLine(line, p);
+        // Only a book from before the line limit holds such a person: a backup that would
+        // not import back is no backup.
+        if (!batchLines && line.size() > store::kMaxPersonLineBytes) return tooLong = p.id, false;
         line += '\n';
         if (file) return file->Write(line).Ok();
         c.io.out.write(line.data(), static_cast<std::streamsize>(line.size()));
         return static_cast<bool>(c.io.out);
     });
     if (!status.ok()) return c.BookFailed(status);  // an unfinished file is dropped
+    if (tooLong != 0) {
+        c.io.err << c.command << ": person " << tooLong << ": their line is longer than the " << store::kMaxPersonLineBytes
+                 << " bytes import reads; shorten their notes with 'orvan-cli people edit' and export again\n";
+        return 1;
+    }
     if (file && !file->Commit().Ok()) {
         c.io.err << c.command << ": " << file->Status().error << '\n';
         return kExitWriteFailed;
@@ -391,50 +458,90 @@ int RunExport(Context& c) {
     return c.Finish();
 }
 
+// The import's input file, read through the same checked buffer as stdin: a directory or
+// a failed read ends the import with its reason instead of aborting.
+class InputFile {
+public:
+    explicit InputFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC)) {
+        struct stat st {};
+        if (fd_ < 0) error_ = errno;
+        else if (::fstat(fd_, &st) != 0) error_ = errno;
+        else if (S_ISDIR(st.st_mode)) error_ = EISDIR;
+        if (error_ == 0) buf_.emplace(fd_, name);
+    }
+    ~InputFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    int Error() const { return error_; }
+    std::streambuf* Buf() { return &*buf_; }
+
+private:
+    int fd_;
+    int error_ = 0;
+    std::optional<io::FdInBuf> buf_;
+};
+
 int RunImport(Context& c) {
-    std::filebuf file;
+    std::optional<InputFile> file;
     std::streambuf* in = c.io.in.rdbuf();
     if (!c.positionals.empty() && c.positionals.front() != "-") {
         const std::string name(c.positionals.front());
-        if (file.open(name, std::ios::in | std::ios::binary) == nullptr) {
-            c.io.err << c.command << ": " << name << ": cannot be read\n";
+        file.emplace(name);
+        if (file->Error() != 0) {
+            c.io.err << c.command << ": " << name << ": " << std::strerror(file->Error()) << '\n';
             return 2;
         }
-        in = &file;
+        in = file->Buf();
     }
     std::vector<Person> people;
     std::unordered_map<PersonId, long long> idLines;  // an id given twice would be saved twice
     std::string line, reason;
     long long lineNumber = 0, bad = 0;
-    for (LineRead read; (read = ReadLine(*in, line)) != LineRead::End;) {
-        ++lineNumber;
-        if (read == LineRead::Line && line.find_first_not_of(" \t") == std::string::npos) continue;
-        Person person;
-        bool ok = false;
-        if (read == LineRead::TooLong) {
-            reason = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
-        } else if ((ok = store::ParsePersonLine(line, person, reason, store::TextIds::New)) && person.id != 0) {
-            const auto [it, fresh] = idLines.emplace(person.id, lineNumber);
-            if (!fresh) ok = false, reason = "id " + std::to_string(person.id) + " is also on line " + std::to_string(it->second);
+    try {
+        // A line past the limit ends the import there: nothing is imported anyway, and the
+        // rest of it may never end (/dev/zero).
+        for (LineRead read; (read = ReadLine(*in, line, LongLine::Stop)) != LineRead::End;) {
+            ++lineNumber;
+            if (read == LineRead::TooLong) {
+                c.io.err << c.command << ": line " << lineNumber << ": line longer than " << kMaxLineBytes
+                         << " bytes; the import stops here\n";
+                ++bad;
+                break;
+            }
+            if (line.find_first_not_of(" \t") == std::string::npos) continue;
+            Person person;
+            bool ok = store::ParsePersonLine(line, person, reason, store::TextIds::New);
+            if (ok && person.id != 0) {
+                const auto [it, fresh] = idLines.emplace(person.id, lineNumber);
+                if (!fresh) ok = false, reason = "id " + std::to_string(person.id) + " is also on line " + std::to_string(it->second);
+            }
+            if (!ok) {
+                ++bad;
+                c.io.err << c.command << ": line " << lineNumber << ": " << reason << '\n';
+            } else if (bad == 0) {
+                people.push_back(std::move(person));
+            }
         }
-        if (!ok) {
-            ++bad;
-            c.io.err << c.command << ": line " << lineNumber << ": " << reason << '\n';
-        } else if (bad == 0) {
-            people.push_back(std::move(person));
-        }
+    } catch (const std::exception& e) {
+        c.io.err << c.command << ": " << e.what() << "; nothing was imported\n";
+        return 2;
     }
     if (bad != 0) {
         c.io.err << c.command << ": " << bad << (bad == 1 ? " bad line" : " bad lines") << "; nothing was imported\n";
         return 2;
     }
+    const auto report = [&](const store::ImportCounts& counts) {
+        if (c.format == Format::Json)
+            c.io.out << "{\"added\":" << counts.added << ",\"updated\":" << counts.updated << "}\n";
+        else
+            c.io.out << "imported " << people.size() << (people.size() == 1 ? " person: " : " people: ") << counts.added
+                     << " added, " << counts.updated << " updated\n";
+        return c.Reported();
+    };
     store::ImportCounts counts;
-    if (const BookStatus status = c.book->Import(people, counts); !status.ok()) return c.BookFailed(status);
-    if (c.format == Format::Json)
-        c.io.out << "{\"added\":" << counts.added << ",\"updated\":" << counts.updated << "}\n";
-    else
-        c.io.out << "imported " << people.size() << (people.size() == 1 ? " person: " : " people: ") << counts.added
-                 << " added, " << counts.updated << " updated\n";
+    if (const BookStatus status = c.book->Import(people, counts, report); !status.ok()) return c.BookFailed(status);
     return c.Finish();
 }
 
@@ -473,9 +580,14 @@ int RunPeople(std::span<const std::string_view> args, Streams io) {
     }
 
     std::filesystem::path file = store::DefaultBookPath();
-    if (const auto db = c.parsed.Get("db")) file = std::string(*db);
+    if (const auto db = c.parsed.Get("db")) {
+        if (db->empty()) return c.Usage("--db needs a file name");
+        file = std::string(*db);
+    }
     if (file.empty()) return c.Usage("no book: HOME is not set; give --db FILE");
-    if (const BookStatus status = PeopleBook::Open(file, c.book); !status.ok()) return c.BookFailed(status);
+    store::BookOptions bookOptions;
+    bookOptions.readDamaged = action->name == "export";  // what a damaged book still holds is saved
+    if (const BookStatus status = PeopleBook::Open(file, c.book, bookOptions); !status.ok()) return c.BookFailed(status);
 
     const std::string_view name = action->name;
     if (name == "list") return RunList(c);

@@ -1,7 +1,7 @@
 // The people import line on arbitrary bytes: a line is refused with a reason or read, and a
-// line read is written back as a line that reads to the same person and is written alike:
-// the names the check respells are already in the engine's spelling the second time. Text
-// ids, as the page's first book wrote them, are taken as no id.
+// line read is written back, within the line limit, as a line that reads to the same person
+// and is written alike: the names the check respells are already in the engine's spelling
+// the second time. Text ids, as the page's first book wrote them, are taken as no id.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string written;
     orvan::store::AppendPersonLine(written, person);
+    // What the book takes, export writes as a line import reads.
+    ORVAN_FUZZ_CHECK(written.size() <= orvan::store::kMaxPersonLineBytes);
     orvan::store::Person again;
     ORVAN_FUZZ_CHECK(orvan::store::ParsePersonLine(written, again, reason));
     ORVAN_FUZZ_CHECK(again == person);

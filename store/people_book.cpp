@@ -3,15 +3,20 @@
 
 #include "store/people_book.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
 #include "chart/text_fold.h"
+#include "store/person_lines.h"
 #include "store/schema.h"
 #include "store/sqlite_statement.h"
 
@@ -77,6 +82,37 @@ int BindFields(Statement& stmt, int index, const Person& person) {
 }
 
 std::string Fold(std::string_view text) { return FoldText(text, FoldSpaces::Keep); }
+
+// A tag as matched whole: each character folded, as in Fold, where the fold keeps it; a
+// character the fold drops (a sign, a letter of another script) stays as it is, so "c++"
+// and "c", or "家族" and "%", are different tags. Combining marks go, as in Fold.
+std::string TagKey(std::string_view tag) {
+    std::string key;
+    for (std::size_t i = 0; i < tag.size();) {
+        const auto lead = static_cast<unsigned char>(tag[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string_view one = tag.substr(i, length);
+        i += length;
+        // U+0300..U+036F: CC 80 .. CD AF
+        const auto second = one.size() == 2 ? static_cast<unsigned char>(one[1]) : 0u;
+        if (lead == 0xCC || (lead == 0xCD && second <= 0xAF)) continue;
+        if (const std::string folded = Fold(one); !folded.empty()) {
+            key += folded;
+        } else if (Fold("a" + std::string(one) + "b") == "a b") {
+            if (!key.empty() && key.back() != ' ') key += ' ';
+        } else {
+            key += one;
+        }
+    }
+    if (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+}
+
+void TagKeyFunction(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    const std::string key = TagKey(text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(values[0]))) : "");
+    sqlite3_result_text(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
 
 // Prepared once per operation and reused for every person it writes.
 struct Writer {
@@ -167,6 +203,56 @@ constexpr std::array<ErrorRow, 9> kErrors{{
 
 BookStatus Ok() { return {}; }
 
+// What the book takes: a checked person whose line export can write and import read back.
+std::string LineRefusal(const Person& person) {
+    std::string reason = CheckPerson(person);
+    if (reason.empty()) reason = CheckPersonLine(person);
+    return reason;
+}
+
+// A new or changed person: checked as a chart reads it, and written as CheckedPerson spells it.
+Outcome<Person> Storable(const Person& person) {
+    Outcome<Person> checked = CheckedPerson(person);
+    if (!checked) return checked;
+    if (std::string reason = CheckPersonLine(*checked); !reason.empty()) return orvan::Refusal{{}, {}, {}, std::move(reason)};
+    return checked;
+}
+
+bool MayWritePath(const std::filesystem::path& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A writer needs the file, its folder (WAL mode keeps the -wal and -shm files beside it) and
+// any -wal or -shm there already. A reader that could not write them opens read-only, so
+// that it leaves nothing behind that would lock out the book's owner.
+bool MayWrite(const std::filesystem::path& file) {
+    if (!MayWritePath(file) || !MayWritePath(file.parent_path())) return false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path side = file.string() + suffix;
+        std::error_code ec;
+        if (std::filesystem::exists(side, ec) && !MayWritePath(side)) return false;
+    }
+    return true;
+}
+
+// "file:" URI of an absolute path, every byte outside the unreserved set percent-encoded.
+std::string FileUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : path.string()) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || c == '/' || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[b >> 4];
+            uri += kHex[b & 15];
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultBookPath() {
@@ -234,8 +320,18 @@ BookStatus PeopleBook::Open(const std::filesystem::path& file, std::unique_ptr<P
 // Opens the file, refuses anything that is not a sound book of a known version, and brings
 // an older book up to date. With `create` a missing file becomes a new, empty book.
 BookStatus PeopleBook::Connect(bool create) {
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    if (const int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
+    readOnly_ = !create && !MayWrite(file_);
+    int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    std::string name = file_.string();
+    // Without a -wal file no writer is at work and the whole book is in the file: read it
+    // as immutable, which makes no -shm and takes no lock (a read-only folder has no room
+    // for them). With one, SQLite reads the writer's -wal and -shm as they are.
+    std::error_code ec;
+    if (readOnly_ && !std::filesystem::exists(file_.string() + "-wal", ec)) {
+        name = FileUri(file_) + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
+    if (const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
         BookStatus status = Fail(rc, create ? "nothing was changed" : "");
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -243,6 +339,8 @@ BookStatus PeopleBook::Connect(bool create) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+    sqlite3_create_function_v2(db_, "tag_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               TagKeyFunction, nullptr, nullptr, nullptr);
     auto fail = [this](int rc, std::string_view doing) {
         BookStatus status = Fail(rc, doing);
         sqlite3_close_v2(db_);
@@ -275,11 +373,15 @@ BookStatus PeopleBook::Connect(bool create) {
     if (!empty) {
         Statement check(db_, "PRAGMA quick_check(1)");
         const int rc = check.Step();
-        if (rc != SQLITE_ROW) return fail(rc, "");
-        if (check.Text(0) != "ok") {
+        const bool corrupt = (rc & 0xff) == SQLITE_CORRUPT;
+        if (rc != SQLITE_ROW && !(corrupt && options_.readDamaged)) return fail(rc, "");
+        const std::string problem = rc == SQLITE_ROW ? check.Text(0) : sqlite3_errstr(rc);
+        if (problem != "ok" && options_.readDamaged) {
+            damage_ = problem;
+        } else if (problem != "ok") {
             sqlite3_close_v2(db_);
             db_ = nullptr;
-            return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + check.Text(0) + ")"};
+            return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + problem + ")"};
         }
     }
     // A search reads the whole name index; 32 MiB of cache keeps 100,000 people in memory.
@@ -291,6 +393,13 @@ BookStatus PeopleBook::Connect(bool create) {
     // A new or older book: WAL mode, then the migrations, each in the one transaction.
     const std::string_view upgrading = empty ? "nothing was changed" : "the book needs an upgrade; nothing was changed";
     if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, upgrading);
+    if (!empty) {
+        if (BookStatus status = CheckBeforeWrite(); !status.ok()) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            return status;
+        }
+    }
     if (const int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return fail(rc, upgrading);
     WriteTransaction transaction(db_);
@@ -307,9 +416,35 @@ BookStatus PeopleBook::Connect(bool create) {
     return Ok();
 }
 
-// The first change of a book that does not exist yet creates its folder and the file.
+// The first line integrity_check reports, or empty when the book passes it (or could not be
+// read, which the write that follows reports).
+std::string PeopleBook::IntegrityProblem() {
+    Statement check(db_, "PRAGMA integrity_check(1)");
+    if (check.Step() != SQLITE_ROW) return {};
+    std::string problem = check.Text(0);
+    return problem == "ok" ? std::string() : problem;
+}
+
+// quick_check at open reads every page but not whether the indexes agree with their table;
+// a write through a damaged index spreads the damage. So the first write of each process
+// checks the whole book, once.
+BookStatus PeopleBook::CheckBeforeWrite() {
+    if (readOnly_)
+        return {BookError::ReadOnly, file_.string() + ": the book is read-only (this user cannot write the file, its "
+                                                      "folder or its -wal and -shm files); nothing was changed"};
+    if (!damage_.empty())
+        return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + damage_ + ")"};
+    if (checked_) return Ok();
+    if (const std::string problem = IntegrityProblem(); !problem.empty())
+        return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + problem + ")"};
+    checked_ = true;
+    return Ok();
+}
+
+// The first change of a book that does not exist yet creates its folder and the file; every
+// change passes CheckBeforeWrite.
 BookStatus PeopleBook::EnsureWritable() {
-    if (db_ != nullptr) return Ok();
+    if (db_ != nullptr) return CheckBeforeWrite();
     std::error_code ec;
     const std::filesystem::path folder = file_.parent_path();
     if (!std::filesystem::exists(folder, ec)) {
@@ -318,7 +453,8 @@ BookStatus PeopleBook::EnsureWritable() {
         if (!ec) std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
         if (ec) return {BookError::ReadOnly, folder.string() + ": the book's folder cannot be made; nothing was changed (" + ec.message() + ")"};
     }
-    return Connect(true);
+    if (BookStatus status = Connect(true); !status.ok()) return status;
+    return CheckBeforeWrite();
 }
 
 bool PeopleBook::ChangedElsewhere() {
@@ -365,6 +501,7 @@ private:
 };
 
 constexpr std::string_view kNothingChanged = "nothing was changed";
+constexpr std::string_view kWithdrawn = "the change was withdrawn before it was final; nothing was changed";
 constexpr std::int64_t kRareTag = 2000;  // holders fetched and sorted in about a millisecond
 
 }  // namespace
@@ -373,28 +510,34 @@ BookStatus PeopleBook::List(const PeopleQuery& query, std::vector<Person>& peopl
     people.clear();
     if (db_ == nullptr) return Ok();
     // The statement's shape depends only on which filters are given; their values are bound.
-    const std::string text = Fold(query.text);
+    // A term that folds to nothing ("%", "家族") is looked for as given, never dropped.
+    const bool anyText = query.text.find_first_not_of(" \t") != std::string::npos;
+    const std::string folded = Fold(query.text);
+    const bool rawText = anyText && folded.empty();
+    const std::string text = rawText ? query.text : folded;
+    const bool anyTag = query.tag.find_first_not_of(" \t") != std::string::npos;
     const std::string tag = Fold(query.tag);
     std::string sql = "SELECT " + PersonColumns() + " FROM person WHERE 1";
-    if (!text.empty()) sql += " AND instr(name_folded, ?1) > 0";
+    if (anyText) sql += rawText ? " AND instr(name, ?1) > 0" : " AND instr(name_folded, ?1) > 0";
     // A range, so the date index answers: every date starting so sorts below prefix + DEL.
     if (!query.date.empty()) sql += " AND birth_date >= ?2 AND birth_date < ?2 || char(127)";
-    if (!tag.empty()) {
+    if (anyTag) {
         // A common tag is probed person by person in the list's order, stopping at the limit;
         // the few holders of a rare one are fetched and sorted.
         Statement holders(db_, "SELECT count(*) FROM tag WHERE tag_folded = ?1");
         const bool common = holders.Bind(1, tag).Step() == SQLITE_ROW && holders.Int(0) > kRareTag;
-        sql += common ? " AND EXISTS (SELECT 1 FROM tag WHERE person_id = person.id AND tag_folded = ?3)"
-                      : " AND id IN (SELECT person_id FROM tag WHERE tag_folded = ?3)";
+        // The folded column finds the candidates through its index; the key tells "c" from "c++".
+        sql += common ? " AND EXISTS (SELECT 1 FROM tag WHERE person_id = person.id AND tag_folded = ?3 AND tag_key(tag) = ?5)"
+                      : " AND id IN (SELECT person_id FROM tag WHERE tag_folded = ?3 AND tag_key(tag) = ?5)";
     }
     sql += query.order == PeopleOrder::Name ? " ORDER BY name_folded, name, id" : " ORDER BY recent DESC";
     sql += " LIMIT ?4";
 
     ReadTransaction read(db_);
     Statement stmt(db_, sql);
-    if (!text.empty()) stmt.Bind(1, text);
+    if (anyText) stmt.Bind(1, text);
     if (!query.date.empty()) stmt.Bind(2, query.date);
-    if (!tag.empty()) stmt.Bind(3, tag);
+    if (anyTag) stmt.Bind(3, tag).Bind(5, TagKey(query.tag));
     stmt.Bind(4, query.limit == 0 ? std::int64_t{-1} : static_cast<std::int64_t>(query.limit));
     TagReader tags(db_);
     int rc;
@@ -442,8 +585,8 @@ BookStatus PeopleBook::ForEach(const std::function<bool(const Person&)>& each) {
     return rc == SQLITE_DONE ? Ok() : Fail(rc, "");
 }
 
-BookStatus PeopleBook::Save(Person& person) {
-    Outcome<Person> checked = CheckedPerson(person);
+BookStatus PeopleBook::Save(Person& person, const std::function<bool(const Person&)>& beforeCommit) {
+    Outcome<Person> checked = Storable(person);
     if (!checked)
         return {BookError::Invalid, file_.string() + ": " + checked.refusal().reason + "; " + std::string(kNothingChanged)};
     if (BookStatus status = EnsureWritable(); !status.ok()) return status;
@@ -466,13 +609,15 @@ BookStatus PeopleBook::Save(Person& person) {
         if (found != SQLITE_ROW) return Fail(found, kNothingChanged);
         if (const int rc = writer.Update(saved, now); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     }
+    if (beforeCommit && !beforeCommit(saved)) return {BookError::Cancelled, file_.string() + ": " + std::string(kWithdrawn)};
     if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     person = std::move(saved);
     return Ok();
 }
 
-BookStatus PeopleBook::Remove(PersonId id, Person& removed) {
+BookStatus PeopleBook::Remove(PersonId id, Person& removed, const std::function<bool(const Person&)>& beforeCommit) {
     if (BookStatus status = Get(id, removed); !status.ok()) return status;
+    if (BookStatus status = CheckBeforeWrite(); !status.ok()) return status;
     WriteTransaction transaction(db_);
     if (transaction.Code() != SQLITE_OK) return Fail(transaction.Code(), kNothingChanged);
     // The tags go with the person: ON DELETE CASCADE.
@@ -480,13 +625,14 @@ BookStatus PeopleBook::Remove(PersonId id, Person& removed) {
     if (const int rc = erase.Bind(1, id).Run(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     if (sqlite3_changes(db_) == 0)
         return {BookError::NotFound, file_.string() + ": no person with id " + std::to_string(id)};
+    if (beforeCommit && !beforeCommit(removed)) return {BookError::Cancelled, file_.string() + ": " + std::string(kWithdrawn)};
     if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     return Ok();
 }
 
 BookStatus PeopleBook::Restore(const Person& removed) {
     if (removed.id == 0) return {BookError::Invalid, file_.string() + ": a person to restore needs their id"};
-    if (const std::string reason = CheckPerson(removed); !reason.empty())
+    if (const std::string reason = LineRefusal(removed); !reason.empty())
         return {BookError::Invalid, file_.string() + ": " + reason + "; " + std::string(kNothingChanged)};
     if (BookStatus status = EnsureWritable(); !status.ok()) return status;
     WriteTransaction transaction(db_);
@@ -509,6 +655,7 @@ BookStatus PeopleBook::Restore(const Person& removed) {
 BookStatus PeopleBook::MarkOpened(PersonId id) {
     const BookStatus notFound{BookError::NotFound, file_.string() + ": no person with id " + std::to_string(id)};
     if (db_ == nullptr) return notFound;
+    if (BookStatus status = CheckBeforeWrite(); !status.ok()) return status;
     WriteTransaction transaction(db_);
     if (transaction.Code() != SQLITE_OK) return Fail(transaction.Code(), kNothingChanged);
     Statement mark(db_, "UPDATE person SET last_opened = ?2, "
@@ -537,12 +684,13 @@ BookStatus PeopleBook::LastOpened(std::optional<Person>& person) {
     return status;
 }
 
-BookStatus PeopleBook::Import(std::span<const Person> people, ImportCounts& counts) {
+BookStatus PeopleBook::Import(std::span<const Person> people, ImportCounts& counts,
+                              const std::function<bool(const ImportCounts&)>& beforeCommit) {
     counts = {};
     std::vector<Person> checked;
     checked.reserve(people.size());
     for (std::size_t i = 0; i < people.size(); ++i) {
-        Outcome<Person> person = CheckedPerson(people[i]);
+        Outcome<Person> person = Storable(people[i]);
         if (!person)
             return {BookError::Invalid, file_.string() + ": person " + std::to_string(i + 1) + ": " +
                                             person.refusal().reason + "; " + std::string(kNothingChanged)};
@@ -553,13 +701,33 @@ BookStatus PeopleBook::Import(std::span<const Person> people, ImportCounts& coun
     if (transaction.Code() != SQLITE_OK) return Fail(transaction.Code(), kNothingChanged);
     Writer writer(db_);
     if (writer.Code() != SQLITE_OK) return Fail(writer.Code(), kNothingChanged);
+    // New ids go above every id the book has used (AUTOINCREMENT never gives one twice) and
+    // every id the lines give, so a line without an id never takes a later line's id.
+    PersonId lastId = 0;
+    {
+        Statement top(db_, "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'person'), 0), "
+                           "coalesce((SELECT max(id) FROM person), 0))");
+        const int rc = top.Step();
+        if (rc != SQLITE_ROW) return Fail(rc, kNothingChanged);
+        lastId = top.Int(0);
+    }
+    for (const Person& given : people) lastId = std::max(lastId, given.id);
     const Millis now = Now();
     ImportCounts done;
-    for (Person& person : checked) {
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        Person& person = checked[i];
         person.changed = now;
         person.lastOpened.reset();
         int rc = SQLITE_DONE;
-        if (person.id != 0) rc = writer.Find(person.id, person.created);
+        if (person.id != 0) {
+            rc = writer.Find(person.id, person.created);
+        } else if (lastId == INT64_MAX) {
+            return {BookError::Invalid, file_.string() + ": person " + std::to_string(i + 1) +
+                                            ": no new id is left above " + std::to_string(lastId) + "; " +
+                                            std::string(kNothingChanged)};
+        } else {
+            person.id = ++lastId;
+        }
         if (rc == SQLITE_ROW) {
             rc = writer.Update(person, now);
             ++done.updated;
@@ -570,6 +738,7 @@ BookStatus PeopleBook::Import(std::span<const Person> people, ImportCounts& coun
         }
         if (rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     }
+    if (beforeCommit && !beforeCommit(done)) return {BookError::Cancelled, file_.string() + ": " + std::string(kWithdrawn)};
     if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     counts = done;
     return Ok();

@@ -31,6 +31,7 @@ enum class BookError {
     ReadOnly,      // the file or its folder cannot be written
     Full,          // the disk is full
     Busy,          // another program held the book for longer than the busy timeout
+    Cancelled,     // the caller's beforeCommit said no; nothing was changed
     Io,            // any other failure to read or write
 };
 
@@ -55,6 +56,9 @@ struct PeopleQuery {
 
 struct BookOptions {
     int busyTimeoutMs = 3000;
+    // Opens a book that fails its check at open too, for reading what can still be read
+    // (export); every change of it is refused.
+    bool readDamaged = false;
     std::function<Millis()> clock;  // the time stamps; empty: the system clock
 };
 
@@ -70,7 +74,10 @@ std::filesystem::path DefaultBookPath();
 class PeopleBook {
 public:
     // Opens the book at `file` and checks it; nothing is written. A missing file is an empty
-    // book, created with its folder by the first change.
+    // book, created with its folder by the first change. A book this user cannot write (the
+    // file, its folder or its -wal and -shm files) is opened read-only and leaves none of
+    // those files behind; its changes fail with ReadOnly. The first change of a process
+    // checks the whole book and refuses a damaged one.
     static BookStatus Open(const std::filesystem::path& file, std::unique_ptr<PeopleBook>& book,
                            BookOptions options = {});
     ~PeopleBook();
@@ -84,12 +91,17 @@ public:
     // Every person in id order, for export; `each` returns false to stop.
     BookStatus ForEach(const std::function<bool(const Person&)>& each);
 
+    // Each change takes an optional `beforeCommit`, called once the change is written but
+    // before it is final, with what will be kept; false undoes it (BookError::Cancelled). A
+    // report given there is out before the change is final, so a report that fails leaves
+    // the book as it was.
+
     // Saves a new person (id 0: gets a new id) or updates one (NotFound when it was removed
     // meanwhile), as CheckedPerson writes them: a person it refuses is Invalid, also one read
     // from an older book, so an edit asks for a valid value. Sets `person` as stored.
-    BookStatus Save(Person& person);
+    BookStatus Save(Person& person, const std::function<bool(const Person&)>& beforeCommit = {});
     // Removes the person and hands back everything the book held, for Restore.
-    BookStatus Remove(PersonId id, Person& removed);
+    BookStatus Remove(PersonId id, Person& removed, const std::function<bool(const Person&)>& beforeCommit = {});
     // Undoes Remove: the person comes back with the same id, times, tags and texts, even
     // ones an older book held unchecked.
     BookStatus Restore(const Person& removed);
@@ -99,8 +111,10 @@ public:
     BookStatus LastOpened(std::optional<Person>& person);
     // All or nothing: each person is checked as Save checks, then all are saved in one transaction. A person
     // with an id that is in the book replaces it; one with an id not in the book is added
-    // with that id; one without gets a new id.
-    BookStatus Import(std::span<const Person> people, ImportCounts& counts);
+    // with that id; one without gets a new id, above every id in the book and in `people`,
+    // so it never takes the place of a later line.
+    BookStatus Import(std::span<const Person> people, ImportCounts& counts,
+                      const std::function<bool(const ImportCounts&)>& beforeCommit = {});
 
     // True once another program has changed the book since the last call (the window
     // refreshes its list then).
@@ -110,6 +124,8 @@ private:
     PeopleBook(std::filesystem::path file, BookOptions options);
     BookStatus Connect(bool create);
     BookStatus EnsureWritable();
+    BookStatus CheckBeforeWrite();
+    std::string IntegrityProblem();
     BookStatus Fail(int code, std::string_view doing) const;
     Millis Now() const;
 
@@ -117,6 +133,9 @@ private:
     BookOptions options_;
     sqlite3* db_ = nullptr;  // null while the file does not exist yet
     std::int64_t dataVersion_ = -1;
+    bool readOnly_ = false;  // opened read-only: this user cannot write the file or its folder
+    bool checked_ = false;   // the whole book passed integrity_check in this process
+    std::string damage_;     // why a book opened with readDamaged failed its check
 };
 
 }  // namespace orvan::store

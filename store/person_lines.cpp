@@ -102,8 +102,8 @@ bool ParsePersonLine(std::string_view line, Person& person, std::string& reason,
         return false;
     }
     person = std::move(*checked);
-    reason.clear();
-    return true;
+    reason = CheckPersonLine(person);
+    return reason.empty();
 }
 
 void AppendPersonLine(std::string& out, const Person& person) {
@@ -138,6 +138,18 @@ void AppendBatchLine(std::string& out, const Person& person) {
         for (const NumberField& f : kNumberFields)
             if (person.*f.field) object[f.key] = *(person.*f.field);
     out += object.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+}  // namespace orvan::store
+
+namespace orvan::store {
+
+std::string CheckPersonLine(const Person& person) {
+    std::string line;
+    AppendPersonLine(line, person);
+    if (line.size() <= kMaxPersonLineBytes) return {};
+    return "the person's line would be " + std::to_string(line.size()) + " bytes, past the " +
+           std::to_string(kMaxPersonLineBytes) + " an import reads (notes and names are written escaped)";
 }
 
 }  // namespace orvan::store

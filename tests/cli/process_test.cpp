@@ -203,6 +203,25 @@ TEST_F(ProcessTest, ACoProcessGetsEachAnswerAndAStopSignalEndsTheRun) {
     }
 }
 
+// A line past the limit is answered as soon as the limit is passed, before its end has
+// come (it may never come); the rest of it is skipped and the next line answered as usual.
+TEST_F(ProcessTest, ALineThatDoesNotEndIsAnsweredAtTheLimit) {
+    ChildSpec spec = SpecFor({"batch"});
+    spec.in = kPipe;
+    Child child(spec);
+    child.Write(std::string((1 << 20) + 1, 'x'));
+    std::string answer;
+    ASSERT_TRUE(child.ReadLine(answer)) << "no answer before the line ended";
+    EXPECT_EQ(answer, "{\"error\":\"line 1: line longer than 1048576 bytes\"}");
+    child.Write(std::string(3 << 20, 'x') + "\n{}\n");
+    ASSERT_TRUE(child.ReadLine(answer));
+    EXPECT_EQ(answer.rfind("{\"result\":\"Accepted\"", 0), 0u) << answer.substr(0, 80);
+    child.CloseInput();
+    ASSERT_TRUE(child.Finish());
+    EXPECT_EQ(ExitStatus(child.status), 2);
+    EXPECT_EQ(child.out, "");
+}
+
 // A co-process that replaces the calendar file and then sends a line gets that line
 // converted with the new file; the file is read once, not once per line.
 TEST_F(ProcessTest, ALineSentAfterTheCalendarFileChangedUsesTheNewFile) {

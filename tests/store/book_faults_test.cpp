@@ -136,6 +136,8 @@ TEST(BookFaults, ReadOnlyBookReadsButRefusesChanges) {
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ReadBytes(file), before);
+    // A reader that cannot write leaves no -wal or -shm the owner could not write later.
+    for (const char* side : {"-wal", "-shm"}) EXPECT_FALSE(std::filesystem::exists(file.string() + side)) << side;
 }
 
 std::vector<Person> ManyPeople() {

@@ -2,6 +2,7 @@
 // undo, the recent order, import all or nothing, and two programs on one book.
 
 #include "store/people_book.h"
+#include "store/person_lines.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -154,6 +155,45 @@ TEST_F(PeopleBookTest, SearchWithoutCaseAndDiacriticsByDateAndTag) {
     }
 }
 
+// A term with nothing the fold keeps (signs, other scripts) is matched as given, never
+// dropped; a tag matches whole, so "c++" is not "c".
+TEST_F(PeopleBookTest, TermsThatFoldToNothingStillFilter) {
+    Add(Named("Иван Петров", {"c"}));
+    Add(Named("100% Lan", {"c++"}));
+    Add(Named("家族 Mai", {"家族"}));
+    Add(Named("Duc_Tran", {"%"}));
+    Add(Named("Hoa", {"C"}));
+    struct Case { std::string text, tag; std::vector<std::string> names; };
+    // clang-format off
+    const Case cases[] = {
+        // text     tag      names, by name
+        {"%",      "",      {"100% Lan"}},
+        {"家族",   "",      {"家族 Mai"}},
+        {"Иван",   "",      {"Иван Петров"}},
+        {"иван",   "",      {}},
+        {"\\",   "",      {}},
+        {"*",      "",      {}},
+        {"_",      "",      {"Duc_Tran"}},
+        {"",       "c++",   {"100% Lan"}},
+        {"",       "C++",   {"100% Lan"}},
+        {"",       "c",     {"Иван Петров", "Hoa"}},
+        {"",       "c+",    {}},
+        {"",       "%",     {"Duc_Tran"}},
+        {"",       "_",     {}},
+        {"",       "\\",  {}},
+        {"",       "家族",  {"家族 Mai"}},
+        {"",       "家",    {}},
+        {"lan",    "c++",   {"100% Lan"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + "|" + c.tag);
+        PeopleQuery query = ByName();
+        query.text = c.text, query.tag = c.tag;
+        EXPECT_EQ(Names(*book_, query), c.names);
+    }
+}
+
 TEST_F(PeopleBookTest, RecentOrderAndLastOpened) {
     const PersonId lan = Add(Named("Lan"));
     const PersonId mai = Add(Named("Mai"));
@@ -214,6 +254,66 @@ TEST_F(PeopleBookTest, ImportIsAllOrNothing) {
     const std::vector<Person> withBad = {Named("Hoa"), Named("")};
     EXPECT_EQ(book_->Import(withBad, counts).error, BookError::Invalid);
     EXPECT_EQ(Names(*book_, ByText("hoa")), std::vector<std::string>{});
+}
+
+// Lines without an id are numbered above every id of the book and of the lines, so a
+// later line's own id never lands on a person the import just added.
+TEST_F(PeopleBookTest, ImportNumbersNewPeopleAboveEveryGivenId) {
+    Add(Named("seed"));
+    std::vector<Person> people = {Named("new1"), Named("new2"), Named("explicit3")};
+    people[2].id = 3;
+    ImportCounts counts;
+    ASSERT_TRUE(book_->Import(people, counts).ok());
+    EXPECT_EQ(counts.added, 3u);
+    EXPECT_EQ(counts.updated, 0u);
+    struct Expected { PersonId id; const char* name; };
+    for (const Expected e : {Expected{1, "seed"}, {3, "explicit3"}, {4, "new1"}, {5, "new2"}}) {
+        Person p;
+        ASSERT_TRUE(book_->Get(e.id, p).ok()) << e.id;
+        EXPECT_EQ(p.name, e.name);
+    }
+    // A removed id is never given again.
+    Person removed;
+    ASSERT_TRUE(book_->Remove(5, removed).ok());
+    ASSERT_TRUE(book_->Import(std::vector<Person>{Named("new3")}, counts).ok());
+    EXPECT_EQ(Names(*book_, ByText("new3")), std::vector<std::string>{"new3"});
+    Person newest;
+    EXPECT_TRUE(book_->Get(6, newest).ok());
+
+    std::vector<Person> last = {Named("top"), Named("after top")};
+    last[0].id = INT64_MAX;
+    EXPECT_EQ(book_->Import(last, counts).error, BookError::Invalid);
+    EXPECT_EQ(Names(*book_, ByText("top")), std::vector<std::string>{});
+}
+
+// Whatever the book takes, export writes as one line that import reads: a person whose
+// escaped line would pass the limit is refused when stored.
+TEST_F(PeopleBookTest, APersonWhoseLineWouldPassTheLimitIsRefused) {
+    struct Case { const char* what; std::size_t quotes, controls; bool taken; };
+    const Case cases[] = {
+        {"controls escape six times", 0, 175000, false},
+        {"quotes escape twice", 530000, 0, false},
+        {"both together", 131000, 131000 + 10000, false},
+        {"just under", 0, 174000, true},
+        {"quotes just under", 524000, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Person p = Named("Lan" + std::string(c.quotes, '"'));
+        p.notes = std::string(c.controls, '\x01');
+        Person saved = p;
+        const BookStatus status = book_->Save(saved);
+        EXPECT_EQ(status.ok(), c.taken) << status.message;
+        std::vector<Person> one = {p};
+        ImportCounts counts;
+        EXPECT_EQ(book_->Import(one, counts).ok(), c.taken);
+        std::string line;
+        AppendPersonLine(line, p);
+        EXPECT_EQ(line.size() <= kMaxPersonLineBytes, c.taken) << line.size();
+        if (!c.taken) {
+            EXPECT_NE(status.message.find("bytes"), std::string::npos) << status.message;
+        }
+    }
 }
 
 TEST_F(PeopleBookTest, TwoProgramsSeeEachOthersChanges) {
