@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one for a while.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]     (default 60 s, every target)
+#   scripts/fuzz.sh --total SECONDS [TARGET...]          (the time shared out among the targets)
 # New inputs go to build-fuzz/corpus/<target>; a crash is saved as build-fuzz/crash-* and
 # fails the run. The committed seeds in fuzz/corpus/<target> are read, never written.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
+total=""
+if [ "${1:-}" = "--total" ]; then
+  total="${2:?--total needs a number of seconds}"
+  shift 2
+fi
 seconds="${1:-60}"
-shift || true
+[ -z "$total" ] && { shift || true; }
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(chart calendar convert batch names birth layers people mcp window tzif texts)
+[ ${#targets[@]} -eq 0 ] && targets=(chart calendar convert batch names birth layers people mcp window tzif texts zone_lines)
+# One budget for the whole run: each target gets its share, at least 10 s.
+if [ -n "$total" ]; then
+  seconds=$(( total / ${#targets[@]} ))
+  [ "$seconds" -lt 10 ] && seconds=10
+fi
 
 orvan_install_missing clang libclang-rt-14-dev
 build="$ORVAN_ROOT/build-fuzz"
