@@ -15,6 +15,7 @@
 #include "chart/input_names.h"
 #include "reading/birth_layers.h"
 #include "reading/brightness.h"
+#include "reading/month_layer.h"
 #include "reading/pillars.h"
 
 namespace orvan::cast {
@@ -36,16 +37,50 @@ std::string BrightnessNames() {
     return names;
 }
 
+bool IsOptionKey(std::string_view key, bool options) {
+    const OptionKeyRow* row = FindOptionKey(key);
+    return row != nullptr && (options || row->inLines);
+}
+
 std::optional<Refusal> SetOption(Request& request, const OptionKeyRow& row, const KeyValue& value) {
     switch (row.kind) {
         case OptionKind::Flag:
             if (value.kind != ValueKind::Boolean) return WrongType(row.key, value.text, "boolean");
             if (row.key == "allowPartial") {
                 request.allowPartial = value.flag;
+            } else if (row.key == "viewingLeap") {
+                request.extra.viewingLeap = value.flag;
+                request.layers = request.layers || value.flag;
             } else {
                 request.layers = request.layers || value.flag;
             }
             return std::nullopt;
+        case OptionKind::Count: {
+            // A decade by its number from the first, a month of the viewing year: 1..12.
+            int number = 0;
+            const char* end = value.text.data() + value.text.size();
+            const auto [at, ec] = std::from_chars(value.text.data(), end, number);
+            if (value.kind != ValueKind::Number || ec == std::errc::invalid_argument || at != end)
+                return WrongType(row.key, value.text, "integer");
+            if (ec != std::errc{} || number < 1 || number > 12)
+                return KeyRefusal(row.key, value.text, "1..12",
+                                  std::string(row.key) + ' ' + std::string(value.text) + " is outside 1..12");
+            (row.key == "decade" ? request.extra.decade : request.extra.viewingMonth) = number;
+            request.layers = true;
+            return std::nullopt;
+        }
+        case OptionKind::Date: {
+            if (value.kind != ValueKind::String) return WrongType(row.key, value.text, "string");
+            reading::SolarDate date;
+            if (!ParseSolarDate(value.text, date.year, date.month, date.day))
+                return KeyRefusal(row.key, value.text, "a date YYYY-MM-DD",
+                                  std::string(row.key) + " '" + std::string(value.text) + "' is not a date YYYY-MM-DD");
+            if (std::optional<Refusal> none = CheckSolarDate(date.day, date.month, date.year))
+                return KeyRefusal(row.key, value.text, none->accepted, none->reason);
+            request.extra.viewingSolarDay = date;
+            request.layers = true;
+            return std::nullopt;
+        }
         case OptionKind::Year: {
             int year = 0;
             const char* end = value.text.data() + value.text.size();
@@ -65,6 +100,15 @@ std::optional<Refusal> SetOption(Request& request, const OptionKeyRow& row, cons
         }
         case OptionKind::Word: {
             if (value.kind != ValueKind::String) return WrongType(row.key, value.text, "string");
+            if (row.key == "monthBase") {
+                const std::optional<reading::MonthBase> base = reading::MonthBaseNamed(value.text);
+                if (!base)
+                    return KeyRefusal(row.key, value.text, "small-limit or year-branch",
+                                      "unknown month base '" + std::string(value.text) + "' (small-limit or year-branch)");
+                request.extra.monthBase = *base;
+                request.layers = true;
+                return std::nullopt;
+            }
             const std::optional<reading::BrightnessTable> table = reading::FindBrightnessTable(value.text);
             if (!table)
                 return KeyRefusal(row.key, value.text, BrightnessNames(),
@@ -99,7 +143,7 @@ public:
         if (depth_ > 1) return true;
         key_ = key;
         const bool known = FindLunarKey(key) || FindBirthKey(key) || IsIgnoredKey(key) ||
-                           (options_ && FindOptionKey(key));
+                           IsOptionKey(key, options_);
         if (known) return true;
         std::string reason = "unknown key ";
         AppendJsonString(reason, key);
@@ -216,9 +260,8 @@ std::optional<Refusal> SetKey(Request& request, std::string_view key, const KeyV
         return std::nullopt;
     }
     if (IsIgnoredKey(key)) return std::nullopt;
-    if (options) {
-        if (const OptionKeyRow* row = FindOptionKey(key)) return SetOption(request, *row, value);
-    }
+    if (const OptionKeyRow* row = FindOptionKey(key); row != nullptr && (options || row->inLines))
+        return SetOption(request, *row, value);
     std::string reason = "unknown key ";
     AppendJsonString(reason, key);
     return KeyRefusal(key, "", "", std::move(reason));
@@ -260,6 +303,24 @@ BirthResolver* Caster::Resolver(std::string& error) {
     return resolver_.get();
 }
 
+std::optional<Refusal> Caster::ReadViewingDay(reading::LayerInput& extra) const {
+    const reading::SolarDate& d = *extra.viewingSolarDay;
+    const std::string given = std::to_string(d.year) + '-' + std::to_string(d.month) + '-' + std::to_string(d.day);
+    ChartInput day;
+    day.solarDay = d.day;
+    day.solarMonth = d.month;
+    day.solarYear = d.year;
+    const std::filesystem::path file = dataDir_ ? *dataDir_ / kCalendarFileName : FindDataFile(kCalendarFileName);
+    std::string report;
+    const ConversionOutcome c = ConvertSolarToLunarDetailed(day, [&report](std::string_view m) { report = m; }, file);
+    if (c.refusal) return KeyRefusal("viewingDay", given, c.refusal->accepted, c.refusal->reason);
+    if (!c.tableLoaded) return KeyRefusal("viewingDay", given, "", c.loadError.empty() ? report : c.loadError);
+    if (c.result != kOk) return KeyRefusal("viewingDay", given, "", "the viewing day " + given + " is outside the calendar");
+    extra.viewingDay = reading::ViewingDay{ParseNumber(day.lunarMonth), c.leapMonth, ParseNumber(day.lunarDay)};
+    extra.viewingYear = c.lunarYear - kLunarYearOffset;  // the day's lunar year, by the solar year it begins in
+    return std::nullopt;
+}
+
 Outcome<Cast> Caster::Run(const Request& request) {
     Cast cast;
     if (std::optional<Refusal> refusal = RunInto(request, cast)) return std::move(*refusal);
@@ -285,6 +346,7 @@ std::optional<Refusal> Caster::RunInto(const Request& request, Cast& out, bool k
         if (!result) return KeyRefusal("", "", "", std::move(error));
         result->FillChartInput(out.input);
         if (request.layers) reading::ApplyBirthMoment(*result, out.extra);
+        out.extra.splitLeapMonth = birthRequest->leap == LeapRule::Split;
         out.hourBasis = birthRequest->hourBasis;
         out.warnings = result->warnings;
         out.birth = std::move(result);
@@ -299,6 +361,8 @@ std::optional<Refusal> Caster::RunInto(const Request& request, Cast& out, bool k
         if (std::optional<std::string> problem = BirthYearProblem(out.input, out.extra))
             return KeyRefusal("birthYear", std::to_string(*out.extra.birthYear), "", std::move(*problem));
     }
+    if (request.layers && out.extra.viewingSolarDay)
+        if (std::optional<Refusal> refusal = ReadViewingDay(out.extra)) return refusal;
     if (!keepSheet) out.sheet.Reset();
     out.result = BuildChart(out.input, out.sheet);
     if (request.layers) reading::ReadLayers(out.input, out.sheet, out.extra, out.layers);

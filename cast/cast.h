@@ -81,6 +81,9 @@ public:
     BirthResolver* Resolver(std::string& error);
 
 private:
+    // The viewing day's solar date turned into its lunar day and year, with the calendar file.
+    std::optional<Refusal> ReadViewingDay(reading::LayerInput& extra) const;
+
     std::optional<std::filesystem::path> dataDir_;
     std::unique_ptr<BirthResolver> resolver_;
     std::string loadError_;

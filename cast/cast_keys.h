@@ -52,16 +52,22 @@ inline constexpr std::array<BirthKeyRow, 11> kBirthKeys{{
 }};
 // clang-format on
 
-// The casting options beside the birth data (the MCP tools' and the page's keys).
-enum class OptionKind { Flag, Year, Word };
-struct OptionKeyRow { std::string_view key; OptionKind kind; };
+// The casting options beside the birth data (the MCP tools' and the page's keys). Those
+// `inLines` are layer choices a batch line may carry too.
+enum class OptionKind { Flag, Year, Word, Count, Date };
+struct OptionKeyRow { std::string_view key; OptionKind kind; bool inLines; };
 // clang-format off
-inline constexpr std::array<OptionKeyRow, 5> kOptionKeys{{
-    {"layers",       OptionKind::Flag},
-    {"viewingYear",  OptionKind::Year},
-    {"birthYear",    OptionKind::Year},
-    {"brightness",   OptionKind::Word},
-    {"allowPartial", OptionKind::Flag},
+inline constexpr std::array<OptionKeyRow, 10> kOptionKeys{{
+    {"layers",       OptionKind::Flag,  false},
+    {"viewingYear",  OptionKind::Year,  false},
+    {"birthYear",    OptionKind::Year,  false},
+    {"brightness",   OptionKind::Word,  false},
+    {"allowPartial", OptionKind::Flag,  false},
+    {"decade",       OptionKind::Count, true },
+    {"viewingMonth", OptionKind::Count, true },
+    {"viewingLeap",  OptionKind::Flag,  true },
+    {"viewingDay",   OptionKind::Date,  true },
+    {"monthBase",    OptionKind::Word,  true },
 }};
 // clang-format on
 

@@ -165,6 +165,113 @@ void ViewingYear(JsonBlock& j, const ViewingYearLayer& v) {
     j.Raw("]}");
 }
 
+void Names(JsonBlock& j, const PalaceNameKeys& names) {
+    j.Char('[');
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) j.Char(',');
+        KeyOrNull(j, names[i]);
+    }
+    j.Char(']');
+}
+
+void Marks(JsonBlock& j, const std::vector<StemMark>& marks) {
+    j.Char('[');
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (i > 0) j.Char(',');
+        j.Raw(R"({"key":")");
+        j.Raw(kMarkKeys[static_cast<std::size_t>(marks[i].mark)]);
+        j.Raw(R"(","star":")");
+        j.Raw(marks[i].starKey);
+        j.Raw(R"(","palace":)");
+        Pos(j, marks[i].pos);
+        j.Char('}');
+    }
+    j.Char(']');
+}
+
+// Which star a layer's stem transforms is settled for the decade only; the month and day
+// layers carry their palace and names, with no stem, marks or stars of their own.
+void Decade(JsonBlock& j, const DecadeLayer& d) {
+    if (d.number == 0) {
+        j.Raw("null");
+        return;
+    }
+    j.Raw(R"({"number":)");
+    j.Number(d.number);
+    j.Raw(R"(,"palace":)");
+    Pos(j, d.pos);
+    j.Raw(R"(,"stem":)");
+    KeyOrNull(j, d.stem ? Name(*d.stem) : std::string_view{});
+    j.Raw(R"(,"ages":[)");
+    j.Number(d.fromAge);
+    j.Char(',');
+    j.Number(d.toAge);
+    j.Raw(R"(],"palaceNames":)");
+    Names(j, d.palaceNames);
+    j.Raw(R"(,"transformations":)");
+    Marks(j, d.transformations);
+    j.Raw(R"(,"stars":[]})");
+}
+
+void Month(JsonBlock& j, const std::optional<MonthLayer>& m) {
+    if (!m) {
+        j.Raw("null");
+        return;
+    }
+    j.Raw(R"({"month":)");
+    j.Number(m->month);
+    j.Raw(m->leap ? R"(,"leap":true)" : R"(,"leap":false)");
+    j.Raw(R"(,"palace":)");
+    Pos(j, m->pos);
+    j.Raw(R"(,"stem":null,"palaceNames":)");
+    Names(j, m->palaceNames);
+    j.Raw(R"(,"transformations":[],"stars":[]})");
+}
+
+void Day(JsonBlock& j, const std::optional<DayLayer>& d) {
+    if (!d) {
+        j.Raw("null");
+        return;
+    }
+    j.Raw(R"({"month":)");
+    j.Number(d->month);
+    j.Raw(d->leap ? R"(,"leap":true)" : R"(,"leap":false)");
+    j.Raw(R"(,"day":)");
+    j.Number(d->day);
+    j.Raw(R"(,"palace":)");
+    Pos(j, d->pos);
+    j.Raw(R"(,"stem":null,"palaceNames":)");
+    Names(j, d->palaceNames);
+    j.Raw(R"(,"transformations":[],"stars":[]})");
+}
+
+void Relations(JsonBlock& j, const RelationsList& relations) {
+    j.Char('[');
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        const PalaceRelations& r = relations[i];
+        if (i > 0) j.Char(',');
+        j.Raw(R"({"trines":[)");
+        Pos(j, r.trines[0]);
+        j.Char(',');
+        Pos(j, r.trines[1]);
+        j.Raw(R"(],"opposite":)");
+        Pos(j, r.opposite);
+        j.Raw(R"(,"flanks":[)");
+        Pos(j, r.flanks[0]);
+        j.Char(',');
+        Pos(j, r.flanks[1]);
+        j.Raw(R"(],"secretHarmony":)");
+        Pos(j, r.secretHarmony);
+        j.Raw(R"(,"borrowed":[)");
+        for (std::size_t k = 0; k < r.borrowed.size(); ++k) {
+            if (k > 0) j.Char(',');
+            j.Quoted(r.borrowed[k]);
+        }
+        j.Raw("]}");
+    }
+    j.Char(']');
+}
+
 // Generous bounds: every fixed text of an object is well under its constant.
 std::size_t MostViewingYearBytes(const ViewingYearLayer& v) {
     std::size_t most = 256;
@@ -174,7 +281,10 @@ std::size_t MostViewingYearBytes(const ViewingYearLayer& v) {
 }
 
 std::size_t MostLayersBytes(const Layers& layers) {
-    std::size_t most = 1024 + MostViewingYearBytes(layers.viewingYear);
+    // The decade, month, day and relations: twelve names and twelve relations each well
+    // under 100 bytes, the decade's marks, and at most the fourteen major stars borrowed.
+    std::size_t most = 1024 + MostViewingYearBytes(layers.viewingYear) + 8192;
+    for (const StemMark& mark : layers.decade.transformations) most += mark.starKey.size() + 48;
     for (const PalaceRatings& palace : layers.brightness)
         for (const RatedLine& rated : palace) most += rated.key.size() + 32;
     const CentreLayer& c = layers.centre;
@@ -204,6 +314,16 @@ void AppendLayersJson(std::string& out, const Layers* layers) {
     Centre(j, layers->centre);
     j.Raw(R"(,"viewingYear":)");
     ViewingYear(j, layers->viewingYear);
+    j.Raw(R"(,"yearPalaceNames":)");
+    Names(j, layers->yearPalaceNames);
+    j.Raw(R"(,"decade":)");
+    Decade(j, layers->decade);
+    j.Raw(R"(,"month":)");
+    Month(j, layers->month);
+    j.Raw(R"(,"day":)");
+    Day(j, layers->day);
+    j.Raw(R"(,"relations":)");
+    Relations(j, layers->relations);
     j.Char('}');
 }
 

@@ -21,5 +21,6 @@ int RunConvert(std::span<const std::string_view> args, Streams io);
 int RunBirth(std::span<const std::string_view> args, Streams io);
 int RunPeople(std::span<const std::string_view> args, Streams io);
 int RunMcp(std::span<const std::string_view> args, Streams io);
+int RunTimeline(std::span<const std::string_view> args, Streams io);
 
 }  // namespace orvan::cli

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <charconv>
 
+#include "birth/birth_words.h"
+#include "calendar/solar_to_lunar.h"
 #include "cli/options.h"
+#include "reading/month_layer.h"
 
 namespace orvan::cli {
 namespace {
@@ -15,6 +18,11 @@ using namespace reading;
 bool ParseYear(std::string_view text, int& year) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), year);
     return ec == std::errc{} && end == text.data() + text.size() && year >= 1 && year <= 9999;
+}
+
+bool ParseCount(std::string_view text, int& number) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return ec == std::errc{} && end == text.data() + text.size() && number >= 1 && number <= 12;
 }
 
 }  // namespace
@@ -46,6 +54,31 @@ std::optional<std::string> ReadLayerRequest(const ParsedArgs& parsed, LayerReque
             return "unknown brightness table '" + std::string(*value) + "' (" + names + ")";
         }
         extra.brightness = *table;
+    }
+    if (const auto value = parsed.Get("decade")) {
+        int number = 0;
+        if (!ParseCount(*value, number)) return "decade '" + std::string(*value) + "' is not a number from 1 to 12";
+        extra.decade = number;
+    }
+    if (const auto value = parsed.Get("viewing-month")) {
+        int number = 0;
+        if (!ParseCount(*value, number)) return "viewing month '" + std::string(*value) + "' is not a month from 1 to 12";
+        extra.viewingMonth = number;
+    }
+    extra.viewingLeap = parsed.Has("viewing-leap");
+    if (extra.viewingLeap && !extra.viewingMonth) return "option '--viewing-leap' needs --viewing-month";
+    if (const auto value = parsed.Get("viewing-day")) {
+        SolarDate date;
+        if (!ParseSolarDate(*value, date.year, date.month, date.day))
+            return "viewing day '" + std::string(*value) + "' is not a date YYYY-MM-DD";
+        if (const std::optional<Refusal> none = CheckSolarDate(date.day, date.month, date.year))
+            return "viewing day '" + std::string(*value) + "': " + none->reason;
+        extra.viewingSolarDay = date;
+    }
+    if (const auto value = parsed.Get("month-base")) {
+        const std::optional<MonthBase> base = MonthBaseNamed(*value);
+        if (!base) return "unknown month base '" + std::string(*value) + "' (small-limit or year-branch)";
+        extra.monthBase = *base;
     }
     return std::nullopt;
 }

@@ -21,6 +21,7 @@ constexpr std::string_view kUsage =
     "  convert   solar date to lunar day, month, year stem and branch\n"
     "  birth     solar date, clock time and place to the chart's lunar inputs, step by step\n"
     "  people    the people book: list, show, add, edit, remove, export, import\n"
+    "  timeline  a chart over a whole life: every decade and every year to age 100\n"
     "  mcp       a Model Context Protocol server for assistants, on stdin and stdout\n"
     "\n"
     "Run 'orvan-cli COMMAND --help' for the options of a command.\n";
@@ -42,6 +43,7 @@ int Run(const std::vector<std::string_view>& args, orvan::cli::Streams io) {
     if (command == "birth") return orvan::cli::RunBirth(rest, io);
     if (command == "people") return orvan::cli::RunPeople(rest, io);
     if (command == "mcp") return orvan::cli::RunMcp(rest, io);
+    if (command == "timeline") return orvan::cli::RunTimeline(rest, io);
     io.err << "orvan-cli: unknown command '" << command << "' (try 'orvan-cli --help')\n";
     return 2;
 }

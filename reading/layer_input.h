@@ -3,6 +3,7 @@
 // the birth and viewing years, and the choices where schools differ. Plain values, so a
 // birth moment or command-line flags can fill them alike.
 
+#include <cstdint>
 #include <optional>
 
 #include "reading/brightness.h"
@@ -22,6 +23,18 @@ struct ClockTime {
     friend bool operator==(const ClockTime&, const ClockTime&) = default;
 };
 
+// Where month 1 of a viewing year is counted from: the year's small-limit palace (the
+// Vietnamese book's reading) or the palace of the year's branch (Luu Dau Quan).
+enum class MonthBase : std::uint8_t { SmallLimit, YearBranch };
+
+// A lunar day of the viewing year, for the day layer.
+struct ViewingDay {
+    int month = 0;  // 1..12
+    bool leap = false;
+    int day = 0;    // 1..30
+    friend bool operator==(const ViewingDay&, const ViewingDay&) = default;
+};
+
 struct LayerInput {
     // Civil date and clock time of birth; without the date there is no day or hour pillar.
     std::optional<SolarDate> solarDate;
@@ -35,6 +48,18 @@ struct LayerInput {
     std::optional<int> birthYear;
     int viewingYear = 2000;
     BrightnessTable brightness = BrightnessTable::Vietnamese;
+    // The decade layer: this decade (1 = the first) instead of the viewing year's.
+    std::optional<int> decade;
+    // The month and day layers of the viewing year, when asked for.
+    std::optional<int> viewingMonth;  // 1..12
+    bool viewingLeap = false;
+    std::optional<ViewingDay> viewingDay;
+    // A solar date asked for as the viewing day; whoever holds the calendar turns it into
+    // viewingDay (and its lunar year into viewingYear) before the layers are read.
+    std::optional<SolarDate> viewingSolarDay;
+    MonthBase monthBase = MonthBase::SmallLimit;
+    // Days 16 and later of a leap month count as the next month (the birth moment's "split").
+    bool splitLeapMonth = false;
 };
 
 // A real day of the proleptic calendars the chart's conversion uses (Julian before 1583,

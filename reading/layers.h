@@ -8,7 +8,10 @@
 #include "chart/chart_sheet.h"
 #include "reading/brightness.h"
 #include "reading/centre.h"
+#include "reading/decade_layer.h"
 #include "reading/layer_input.h"
+#include "reading/month_layer.h"
+#include "reading/palace_relations.h"
 #include "reading/palace_stems.h"
 #include "reading/viewing_year.h"
 
@@ -20,6 +23,11 @@ struct Layers {
     SheetRatings brightness;
     CentreLayer centre;
     ViewingYearLayer viewingYear;
+    PalaceNameKeys yearPalaceNames{};  // laid out from the viewing year's small-limit palace
+    DecadeLayer decade;                // the viewing year's, or the one asked for; number 0: none
+    std::optional<MonthLayer> month;   // when a viewing month is asked for and can be read
+    std::optional<DayLayer> day;
+    RelationsList relations;
     RatingCache ratingCache;  // kept from chart to chart; shows nothing
 };
 

@@ -10,12 +10,12 @@
 
 #include "birth/birth_moment.h"
 #include "chart/chart_sheet.h"
+#include "reading/layer_input.h"
 #include "reading/rotated_names.h"
 #include "reading/viewing_year.h"
 
 namespace orvan::reading {
 
-enum class MonthBase : std::uint8_t { SmallLimit, YearBranch };
 inline constexpr std::array<std::string_view, 2> kMonthBaseNames{"small-limit", "year-branch"};
 std::optional<MonthBase> MonthBaseNamed(std::string_view name);
 

@@ -19,6 +19,13 @@ TEST(LayersCommand, BadOptionsAreUsageErrors) {
         {{"--layers", "--birth-year", "-5"}, "birth year '-5' is not a year"},
         {{"--layers", "--brightness", "VN"}, "unknown brightness table 'VN' (vn, vn-major, vn-web, cn-5)"},
         {{"--layers", "--birth-year", "1985"}, "birth year 1985 is At Suu, not Giap Ti"},
+        {{"--decade", "2"}, "option '--decade' needs --layers"},
+        {{"--layers", "--decade", "13"}, "decade '13' is not a number from 1 to 12"},
+        {{"--layers", "--viewing-month", "0"}, "viewing month '0' is not a month from 1 to 12"},
+        {{"--layers", "--viewing-leap"}, "option '--viewing-leap' needs --viewing-month"},
+        {{"--layers", "--viewing-day", "2026-02-30"}, "viewing day '2026-02-30': there is no 30 February 2026"},
+        {{"--layers", "--viewing-day", "26/8/2026"}, "viewing day '26/8/2026' is not a date YYYY-MM-DD"},
+        {{"--layers", "--month-base", "tai-tue"}, "unknown month base 'tai-tue' (small-limit or year-branch)"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.reason);
@@ -43,6 +50,39 @@ TEST(LayersCommand, JsonCarriesLayersAfterPalaces) {
     const auto rejected = RunCommand(RunChart, {"--format", "json", "--layers", "--branch", "Suu"});
     EXPECT_EQ(rejected.status, 1);
     EXPECT_NE(rejected.out.find(",\"layers\":null}"), std::string::npos) << rejected.out;
+}
+
+// Born lunar 21/4 At Hoi at the Tuat hour, male, read in 2026: the decade of age 32, the
+// month and day layers asked for by flag and by line key, on both month bases.
+TEST(LayersCommand, DecadeMonthAndDayLayers) {
+    const std::vector<std::string_view> person = {"--format", "json", "--layers", "--stem", "At", "--branch", "Hoi",
+                                                  "--day", "21", "--month", "4", "--hour", "19h45", "--birth-year", "1995"};
+    auto chart = [&](std::vector<std::string_view> more) {
+        std::vector<std::string_view> args = person;
+        args.insert(args.end(), more.begin(), more.end());
+        return RunCommand(RunChart, args);
+    };
+    const auto year = chart({"--viewing-year", "2026"});
+    ASSERT_EQ(year.status, 0) << year.err;
+    EXPECT_NE(year.out.find(R"("decade":{"number":3,"palace":4,"stem":"Tan","ages":[23,32],)"), std::string::npos) << year.out;
+    EXPECT_NE(year.out.find(R"("month":null,"day":null,"relations":[{"trines":[5,9],"opposite":7,"flanks":[12,2],)"),
+              std::string::npos);
+    const auto chosen = chart({"--viewing-year", "2026", "--decade", "1"});
+    EXPECT_NE(chosen.out.find(R"("decade":{"number":1,"palace":6,"stem":"Qui")"), std::string::npos) << chosen.out;
+
+    // 27 Aug 2026 is lunar 15/7 of Binh Ngo: month 7 at Mui, day 15 at Dau from the small limit.
+    const auto day = chart({"--viewing-month", "7", "--viewing-day", "2026-08-27"});
+    ASSERT_EQ(day.status, 0) << day.err;
+    EXPECT_NE(day.out.find(R"("viewingYear":{"year":2026,)"), std::string::npos);
+    EXPECT_NE(day.out.find(R"("month":{"month":7,"leap":false,"palace":6,)"), std::string::npos) << day.out;
+    EXPECT_NE(day.out.find(R"("day":{"month":7,"leap":false,"day":15,"palace":8,)"), std::string::npos);
+    const auto line = RunCommand(RunBatch, {"--layers"},
+                                 R"({"yearStem":"At","yearBranch":"Hoi","lunarDay":"21","lunarMonth":"4","hour":"19h45",)"
+                                 R"("viewingMonth":7,"viewingDay":"2026-08-27","monthBase":"small-limit"})"
+                                 "\n");
+    EXPECT_NE(line.out.find(R"("day":{"month":7,"leap":false,"day":15,"palace":8,)"), std::string::npos) << line.out;
+    const auto bad = RunCommand(RunBatch, {"--layers"}, R"({"viewingMonth":13})" "\n");
+    EXPECT_NE(bad.out.find("viewingMonth 13 is outside 1..12"), std::string::npos) << bad.out;
 }
 
 TEST(LayersCommand, BatchChecksEachLineBirthYear) {

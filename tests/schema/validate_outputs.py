@@ -86,8 +86,25 @@ for name in ["batch_output", "batch_layers_output", "batch_carry_output", "batch
     check("chart", open(os.path.join(golden, name + ".jsonl"), encoding="utf-8").read(), name)
 batch_in = lines(maybe_bad(lambda: moment() if rng.random() < 0.3 else lunar_line()) for _ in range(N))
 for args in [["batch"], ["batch", "--strict"], ["batch", "--layers", "--viewing-year", "2030"],
-             ["batch", "--layers", "--birth-year", "1990", "--brightness", "cn-5"]]:
+             ["batch", "--layers", "--birth-year", "1990", "--brightness", "cn-5"],
+             ["batch", "--layers", "--decade", "3", "--viewing-month", "5", "--viewing-leap",
+              "--viewing-day", "2030-03-01", "--month-base", "year-branch"]]:
     check("chart", run([*args, "--data-dir", data_dir], batch_in), " ".join(args))
+
+# timeline, from lunar data with a birth year and from birth moments
+for _ in range(20):
+    o = lunar_line()
+    year = rng.randint(1900, 2030)
+    args = ["timeline", "--format", "json", "--birth-year", str(year), "--allow-partial"]
+    for key, option in [("sex", "--sex"), ("lunarDay", "--day"), ("lunarMonth", "--month"), ("hour", "--hour")]:
+        if key in o:
+            args += [option, o[key]]
+    stem_branch = json.loads(run(["convert", "--day", "15", "--month", "6", "--year", str(year), "--format", "json"]))
+    args += ["--stem", stem_branch["yearStem"], "--branch", stem_branch["yearBranch"]]
+    check("timeline", run(args), "timeline " + str(year))
+for o in [moment(28) for _ in range(10)]:
+    check("timeline", run(["timeline", "--format", "json", "--data-dir", data_dir, "--date", o["date"], "--time", o["time"],
+                           "--place", o["place"], "--year-palace", rng.choice(["small-limit", "year-branch"])]), "timeline")
 
 # convert, one date and JSON Lines, with and without a calendar file
 for _ in range(50):
