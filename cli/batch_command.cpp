@@ -16,7 +16,9 @@
 #include "cli/commands.h"
 #include "cli/json_lines.h"
 #include "cli/layers_view.h"
+#include "cast/timeline_json.h"
 #include "cli/options.h"
+#include "reading/timeline.h"
 
 namespace orvan::cli {
 
@@ -24,8 +26,9 @@ namespace {
 
 constexpr std::string_view kCommand = "orvan-cli batch";
 
-constexpr std::array<OptionDef, 4> kBatchOptions{{
+constexpr std::array<OptionDef, 5> kBatchOptions{{
     {"carry-sheet", "", "keep one sheet across the lines, as the window does"},
+    {"timeline", "", "with --layers: add each chart's \"timeline\", as 'orvan-cli timeline' writes it"},
     {"strict", "", "check the fields as 'orvan-cli chart' does (always on; kept for old scripts)"},
     {"allow-partial", "", "chart the texts exactly as given, with no check"},
     {"data-dir", "DIR", "where date.dat and date-utc8.dat are, for birth keys (default: as convert finds date.dat)"},
@@ -49,7 +52,24 @@ constexpr std::string_view kAbout =
     "{\"error\":\"line N: <reason>\"} and the exit status is 2; blank lines are skipped.\n"
     "The texts are matched and checked as 'orvan-cli chart' does, and a field that would\n"
     "chart only partly makes the line bad; --allow-partial charts them exactly as given.\n"
+    "--timeline adds \"timeline\" after \"layers\": every decade and every year to age 100,\n"
+    "read with the birth year of the line's birth moment or of --birth-year (null without one).\n"
     "\n";
+
+// ,"timeline":{...} before the chart object's closing brace; null for a rejected chart or
+// one without a birth year.
+void AppendTimeline(std::string& out, const cast::Cast& chart, reading::Timeline& timeline) {
+    out.pop_back();
+    out += R"(,"timeline":)";
+    if (chart.result == ChartResult::Accepted && chart.extra.birthYear) {
+        reading::ReadTimeline(ReadInputFacts(chart.input), chart.sheet, *chart.extra.birthYear,
+                              reading::YearPalace::SmallLimit, timeline);
+        cast::AppendTimelineJson(out, timeline);
+    } else {
+        out += "null";
+    }
+    out += '}';
+}
 
 }  // namespace
 
@@ -63,6 +83,9 @@ int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObse
     LayerRequest layerRequest;
     if (const std::optional<std::string> problem = ReadLayerRequest(parsed, layerRequest))
         return UsageError(kCommand, *problem, io);
+    const bool withTimeline = parsed.Has("timeline");
+    if (withTimeline && !layerRequest.on) return UsageError(kCommand, "option '--timeline' needs --layers", io);
+    reading::Timeline timeline;
 
     cast::Request initial;
     initial.layers = layerRequest.on;
@@ -90,6 +113,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObse
         }
         if (!reason) {
             AppendCastJson(out, chart);
+            if (withTimeline) AppendTimeline(out, chart, timeline);
             if (observe) observe(chart.input, chart.sheet, chart.result, chart.hasLayers ? &chart.layers : nullptr);
         } else {
             anyBad = true;

@@ -50,6 +50,23 @@ TEST(TimelineCommand, YearsAreTheViewingYearLayers) {
     EXPECT_NE(text.out.find("  2026\tBinh Ngo\t32\tTy\tNgo\tNgo\tHoaLoc ThienDong (Mao), "), std::string::npos);
 }
 
+// batch --timeline writes, after each chart's layers, what the command writes for the line.
+TEST(TimelineCommand, BatchAddsEachLinesTimeline) {
+    const auto line = RunCommand(RunBatch, {"--layers", "--timeline"},
+                                 R"({"date":"1995-05-20","time":"19:45","place":"Hà Nội"})"
+                                 "\n"
+                                 R"({"yearStem":"Giap","yearBranch":"Ti"})"
+                                 "\n");
+    ASSERT_EQ(line.status, 0) << line.err;
+    const std::size_t end = line.out.find('\n');
+    const Json first = Json::parse(line.out.substr(0, end));
+    const auto alone = RunCommand(RunTimeline, {"--format", "json", "--date", "1995-05-20", "--time", "19:45", "--place", "Hà Nội"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(first["timeline"], Json::parse(alone.out));
+    EXPECT_NE(line.out.find(R"("timeline":null})", end), std::string::npos) << "no birth year: no timeline";
+    EXPECT_EQ(RunCommand(RunBatch, {"--timeline"}).status, 2);
+}
+
 TEST(TimelineCommand, Refusals) {
     struct Case { std::vector<std::string_view> args; int status; std::string_view err; };
     const Case kCases[] = {

@@ -91,6 +91,12 @@ for args in [["batch"], ["batch", "--strict"], ["batch", "--layers", "--viewing-
               "--viewing-day", "2030-03-01", "--month-base", "year-branch"]]:
     check("chart", run([*args, "--data-dir", data_dir], batch_in), " ".join(args))
 
+# batch --timeline: each line's timeline against the timeline schema too
+for line in run(["batch", "--layers", "--timeline", "--data-dir", data_dir], lines(moment(28) for _ in range(30))).splitlines():
+    check("chart", line, "batch --timeline")
+    if json.loads(line).get("timeline"):
+        check("timeline", json.dumps(json.loads(line)["timeline"]), "batch --timeline")
+
 # timeline, from lunar data with a birth year and from birth moments
 for _ in range(20):
     o = lunar_line()
