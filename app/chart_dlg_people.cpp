@@ -8,7 +8,6 @@
 #include "app/input_check.h"
 #include "app/people_panel.h"
 #include "app/window_settings.h"
-#include "chart/input_names.h"
 
 namespace orvan {
 
