@@ -157,8 +157,10 @@ void CChartDlg::OnOneStep() {
     }
     input_ = next_.input;
     birthInput_ = input_;
-    if (!offsetTyped_)
-        ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(UtcOffsetText(next_.birth->clockOffsetMinutes)));
+    if (!offsetTyped_) {
+        const std::string offset = UtcOffsetText(next_.birth->clockOffsetMinutes);
+        ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(offset));
+    }
     birth_ = std::move(next_.birth);
     birthTexts_ = texts;
     TakeCast();
