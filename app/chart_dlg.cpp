@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 #include "app/about_dlg.h"
+#include "app/birth_step.h"
 #include "app/layers_panel.h"
 #include "app/palace_list.h"
 #include "app/people_panel.h"
@@ -601,6 +602,23 @@ void CChartDlg::Report(const ReadFailure& failure) {
     }
 }
 
+void CChartDlg::Report(const Refusal& refusal) {
+    Report(FailureOf(refusal, [this](std::string_view text) { return WindowText(text); }));
+}
+
+void CChartDlg::SetCalendarFile(std::filesystem::path file) {
+    calendarFile_ = std::move(file);
+    caster_ = cast::Caster(calendarFile_.parent_path());
+}
+
+bool CChartDlg::CalendarsLoaded() {
+    std::string error;
+    if (caster_.Resolver(error) != nullptr) return true;
+    Report(ReadFailure{kIdSolarYear, WindowText("Calendar data not loaded") + QLatin1Char('\n') + Utf8(error)});
+    caster_ = cast::Caster(calendarFile_.parent_path());  // a file put right is read next time
+    return false;
+}
+
 void CChartDlg::MessageBox(const QString& text) {
     if (!letters_) {
         messageBox_(this, text);
@@ -683,8 +701,14 @@ void CChartDlg::OnSolve() {
 }
 
 void CChartDlg::OnOK() {
-    // A field that would chart only partly is refused before anything is read.
-    if (const std::optional<ReadFailure> refused = RefusedField(controls_, input_, sheet_, display_)) {
+    // Read into the run's buffers: a refusal leaves every member as it was.
+    ChartInput typed = input_;
+    next_.sheet = sheet_;
+    const std::optional<ReadFailure> unread = ReadControls(controls_, typed, next_.sheet, display_);
+    cast::Request request;
+    request.input = typed;
+    request.sawLunar = true;
+    if (const std::optional<Refusal> refused = caster_.RunInto(request, next_, true)) {
         Report(*refused);
         return;
     }
@@ -692,11 +716,12 @@ void CChartDlg::OnOK() {
         Report(*year);
         return;
     }
-    UpdateData(true);  // a failed check is reported; the chart is built from the members as they stand
-    CheckChartInput(input_);  // passes, as the same texts just did: writes back the engine's names
+    // A failed platform check is reported; the chart is of the fields read before it.
+    if (unread) Report(*unread);
+    input_ = next_.input;
     // Retyped lunar or solar fields are no longer that birth moment.
     if (birth_ && !LunarFieldsAre(birthInput_)) birth_.reset();
-    Chart();
+    TakeCast();
 }
 
 bool CChartDlg::LunarFieldsAre(const ChartInput& other) const {
@@ -706,8 +731,9 @@ bool CChartDlg::LunarFieldsAre(const ChartInput& other) const {
            input_.solarYear == other.solarYear;
 }
 
-void CChartDlg::Chart() {
-    if (BuildChart(input_, sheet_) == ChartResult::Rejected) {
+void CChartDlg::TakeCast() {
+    std::swap(sheet_, next_.sheet);
+    if (next_.result == ChartResult::Rejected) {
         MessageBox(Latin1(kRejectedMessage));
         return;
     }

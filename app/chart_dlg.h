@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/birth_step.h"
 #include "app/data_exchange.h"
 #include "app/dialog_template.h"
 #include "app/message_box.h"
@@ -19,6 +18,7 @@
 #include "app/window_store.h"
 #include "birth/birth_words.h"
 #include "calendar/solar_to_lunar.h"
+#include "cast/cast.h"
 #include "chart/chart_sheet.h"
 #include "reading/layer_texts.h"
 #include "reading/layers.h"
@@ -69,10 +69,7 @@ public:
 
     // Seams: the message box, and the calendar file (by default "date.dat", relative).
     void SetMessageBox(MessageBoxFn fn) { messageBox_ = std::move(fn); }
-    void SetCalendarFile(std::filesystem::path file) {
-        calendarFile_ = file;
-        birthStep_.SetCalendarFile(std::move(file));
-    }
+    void SetCalendarFile(std::filesystem::path file);
     // The instant "Ba^y gio*`" charts; the system clock by default.
     void SetClock(SystemClockFn clock) { present_.SetClock(std::move(clock)); }
 
@@ -149,9 +146,13 @@ private:
     void UpdatePlaceCompletion(const QString& typed);
     bool CloseOpenPopup();  // false when none is open
     // What the place's clocks read now; nothing when refused (reported).
-    std::optional<ClockReading> PlaceClockNow();
+    std::optional<LocalTime> PlaceClockNow();
     void Report(const ReadFailure& failure);  // its message, then the focus on its control
-    void Chart();  // builds the chart from the members, which hold checked input
+    void Report(const Refusal& refusal);      // the core's refusal, in the view's language
+    // The run's input and sheet become the members; the chart is shown unless it was rejected.
+    void TakeCast();
+    // The birth calendars, read once; false when they cannot be (reported, tried again next time).
+    bool CalendarsLoaded();
     void ShowCentre();
     void ReadChartLayers();
     void ShowLayers();
@@ -185,7 +186,8 @@ private:
     DisplayFn display_ = ShowAsIs;
     MessageBoxFn messageBox_ = ShowMessageBox;
     std::filesystem::path calendarFile_ = kCalendarFileName;
-    BirthStep birthStep_;
+    cast::Caster caster_{calendarFile_.parent_path()};  // keeps the birth calendars between runs
+    cast::Cast next_;      // the run's buffers; its sheet starts as the carried sheet
     PresentMoment present_;
     std::optional<BirthResult> birth_;  // the moment the lunar fields came from, if they did
     BirthTexts birthTexts_;             // what birth_ was resolved from

@@ -10,10 +10,12 @@
 
 #include <cstdio>
 
+#include "app/birth_step.h"
 #include "app/chart_dlg.h"
 #include "app/input_check.h"
 #include "birth/birth_words.h"
 #include "birth/places.h"
+#include "cast/cast.h"
 
 namespace orvan {
 
@@ -138,31 +140,36 @@ void CChartDlg::OnOneStep() {
     }
     BirthTexts texts = BirthFieldTexts();
     texts.date = DateText(typed);
-    std::variant<BirthResult, ReadFailure> outcome =
-        birthStep_.Resolve(texts, [this](std::string_view text) { return WindowText(text); });
-    if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
-        Report(*failure);
+    const WindowTextFn tr = [this](std::string_view text) { return WindowText(text); };
+    if (const std::optional<ReadFailure> problem = BirthFormProblem(texts, true, tr)) {
+        Report(*problem);
         return;
     }
-    BirthResult& birth = std::get<BirthResult>(outcome);
-    birth.FillChartInput(typed);
-    if (const std::optional<ReadFailure> refused = RefusedInput(typed)) {  // the sex, the one field left
+    if (!CalendarsLoaded()) return;
+    cast::Request request;
+    request.input = typed;
+    request.birth = texts;
+    request.sawBirth = true;
+    next_.sheet = sheet_;
+    if (const std::optional<Refusal> refused = caster_.RunInto(request, next_, true)) {
         Report(*refused);
         return;
     }
-    input_ = typed;
-    birthInput_ = typed;
-    if (!offsetTyped_)
-        ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(UtcOffsetText(birth.clockOffsetMinutes)));
-    birth_ = std::move(birth);
+    input_ = next_.input;
+    birthInput_ = input_;
+    if (!offsetTyped_) {
+        const std::string offset = UtcOffsetText(next_.birth->clockOffsetMinutes);
+        ControlAs<QLineEdit>(kIdUtcOffset)->setText(QString::fromStdString(offset));
+    }
+    birth_ = std::move(next_.birth);
     birthTexts_ = texts;
-    Chart();
+    TakeCast();
 }
 
 void CChartDlg::OnNow() {
-    const std::optional<ClockReading> now = PlaceClockNow();
+    const std::optional<LocalTime> now = PlaceClockNow();
     if (!now) return;
-    const LocalTime& t = now->local;
+    const LocalTime& t = *now;
     ControlAs<QLineEdit>(kIdSolarDay)->setText(QString::number(t.day));
     ControlAs<QLineEdit>(kIdSolarMonth)->setText(QString::number(t.month));
     ControlAs<QLineEdit>(kIdSolarYear)->setText(QString::number(t.year));
@@ -171,35 +178,29 @@ void CChartDlg::OnNow() {
     OnOneStep();
 }
 
-std::optional<ClockReading> CChartDlg::PlaceClockNow() {
-    // The user's offset first, then the zone that came with a person's place, then the place's row.
-    int typedOffset = 0;
-    if (offsetTyped_ && ParseUtcOffset(ControlAs<QLineEdit>(kIdUtcOffset)->text().trimmed().toStdString(), typedOffset))
-        return present_.AtOffset(typedOffset);
-    std::string zone = offsetTyped_ ? std::string() : placeExact_.zone;
-    if (zone.empty() && !offsetTyped_) {
-        if (const Place* place = FindPlace(ControlAs<QLineEdit>(kIdPlace)->text().trimmed().toStdString()))
-            zone = std::string(place->zone);
-    }
-    if (!zone.empty()) {
-        Outcome<ClockReading> reading = present_.InZone(zone);
-        if (reading) return *reading;
-        Report(ReadFailure{kIdPlace, Sentence(WindowText(reading.refusal().reason))});
-        return std::nullopt;
-    }
-    // No clock to read: the one-step command's own refusal of the place or the offset, on
-    // today's UTC date, the fields left as they are.
-    const LocalTime utc = present_.AtOffset(0).local;
+std::optional<LocalTime> CChartDlg::PlaceClockNow() {
+    // The place as the one-step command would take it (the user's offset first, then the
+    // zone that came with a person's place, then the place's row), read at the instant.
     BirthTexts texts = BirthFieldTexts();
-    texts.date = LocalTimeText(utc).substr(0, 10);
-    texts.time = LocalTimeText(utc).substr(11);
-    std::variant<BirthResult, ReadFailure> outcome =
-        birthStep_.Resolve(texts, [this](std::string_view text) { return WindowText(text); });
-    if (const auto* failure = std::get_if<ReadFailure>(&outcome)) {
-        Report(*failure);
+    const WindowTextFn tr = [this](std::string_view text) { return WindowText(text); };
+    if (const std::optional<ReadFailure> problem = BirthFormProblem(texts, false, tr)) {
+        Report(*problem);
         return std::nullopt;
     }
-    return present_.AtOffset(std::get<BirthResult>(outcome).clockOffsetMinutes);
+    texts.time.clear();
+    texts.now = present_.Now();
+    std::string error;
+    const std::optional<BirthRequest> where = MakeBirthRequest(texts, error, true);
+    if (!where) {
+        Report(Refusal{"", "", "", error});
+        return std::nullopt;
+    }
+    Outcome<LocalTime> local = present_.AtPlace(*where);
+    if (!local) {
+        Report(local.refusal());
+        return std::nullopt;
+    }
+    return *local;
 }
 
 }  // namespace orvan

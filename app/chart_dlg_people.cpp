@@ -8,7 +8,6 @@
 #include "app/input_check.h"
 #include "app/people_panel.h"
 #include "app/window_settings.h"
-#include "chart/input_names.h"
 
 namespace orvan {
 
@@ -68,12 +67,19 @@ void CChartDlg::PlacePeoplePanel() {
 PersonInput CChartDlg::AsPersonInput(const ChartInput& chart) const { return {chart, BirthFieldTexts(true)}; }
 
 std::optional<PersonInput> CChartDlg::ReadPersonInput() {
-    if (const std::optional<ReadFailure> refused = RefusedField(controls_, input_, sheet_, display_)) {
+    // Checked by the core as the chart command would check it; a refusal changes nothing.
+    ChartInput typed = input_;
+    ChartSheet shown = sheet_;
+    ReadControls(controls_, typed, shown, display_);  // a failed platform check is the reading's to report
+    cast::Request request;
+    request.input = typed;
+    request.sawLunar = true;
+    if (const std::optional<Refusal> refused = caster_.RunInto(request, next_)) {
         Report(*refused);
         return std::nullopt;
     }
     if (!UpdateData(true)) return std::nullopt;
-    CheckChartInput(input_);  // the engine's names, as a chart of these inputs would keep them
+    input_ = next_.input;  // the engine's names, as a chart of these inputs would keep them
     UpdateData(false);
     return AsPersonInput(input_);
 }

@@ -1,22 +1,32 @@
 #pragma once
-// The chart command's check of the typed birth data: a field that would chart only partly
-// is refused before anything is read into the members, with its control and a message
-// naming the field and what it accepts.
+// The window's side of a refusal from the casting core: the control its field is typed in
+// and the sentence the window shows for it. The core decides; the window only translates.
 
+#include <QString>
+
+#include <functional>
 #include <optional>
+#include <string_view>
 
 #include "app/data_exchange.h"
-#include "chart/chart_sheet.h"
+#include "birth/birth_words.h"
+#include "chart/outcome.h"
 
 namespace orvan {
 
-// Reads the controls as the chart command would (into copies: the members stay as they
-// are) and checks the result; nothing when every checked field passes.
-std::optional<ReadFailure> RefusedField(const ControlMap& controls, const ChartInput& input, const ChartSheet& sheet,
-                                        const DisplayFn& display);
+using WindowTextFn = std::function<QString(std::string_view)>;
 
-// Checks an input already read (CheckChartInput): nothing when it passes, and then its
-// fields are written back as the engine spells them; else the control and message.
-std::optional<ReadFailure> RefusedInput(ChartInput& input);
+// The control the refused field is typed in; a refusal that names no field (the birth
+// resolver's lines) by the words it uses.
+int ControlOfRefusal(const Refusal& refusal);
+
+// The message and control of a refusal. A lunar field's reason reads as the chart command
+// has always worded it; the birth moment's go through `tr` (the language of the view).
+ReadFailure FailureOf(const Refusal& refusal, const WindowTextFn& tr);
+
+// The window's own prompts for the moment's fields as typed, asked before the core is: a
+// time or place left empty, a time or offset not in the form the fields take. `needTime`
+// is false for "now", which reads the clocks instead.
+std::optional<ReadFailure> BirthFormProblem(const BirthTexts& texts, bool needTime, const WindowTextFn& tr);
 
 }  // namespace orvan
