@@ -213,6 +213,15 @@ void Decade(JsonBlock& j, const DecadeLayer& d) {
     j.Raw(R"(,"stars":[]})");
 }
 
+// What the month and day layers end with: their palace and names, nothing of their own.
+void PalaceAndNames(JsonBlock& j, RingPos pos, const PalaceNameKeys& names) {
+    j.Raw(R"(,"palace":)");
+    Pos(j, pos);
+    j.Raw(R"(,"stem":null,"palaceNames":)");
+    Names(j, names);
+    j.Raw(R"(,"transformations":[],"stars":[]})");
+}
+
 void Month(JsonBlock& j, const std::optional<MonthLayer>& m) {
     if (!m) {
         j.Raw("null");
@@ -221,11 +230,7 @@ void Month(JsonBlock& j, const std::optional<MonthLayer>& m) {
     j.Raw(R"({"month":)");
     j.Number(m->month);
     j.Raw(m->leap ? R"(,"leap":true)" : R"(,"leap":false)");
-    j.Raw(R"(,"palace":)");
-    Pos(j, m->pos);
-    j.Raw(R"(,"stem":null,"palaceNames":)");
-    Names(j, m->palaceNames);
-    j.Raw(R"(,"transformations":[],"stars":[]})");
+    PalaceAndNames(j, m->pos, m->palaceNames);
 }
 
 void Day(JsonBlock& j, const std::optional<DayLayer>& d) {
@@ -238,11 +243,7 @@ void Day(JsonBlock& j, const std::optional<DayLayer>& d) {
     j.Raw(d->leap ? R"(,"leap":true)" : R"(,"leap":false)");
     j.Raw(R"(,"day":)");
     j.Number(d->day);
-    j.Raw(R"(,"palace":)");
-    Pos(j, d->pos);
-    j.Raw(R"(,"stem":null,"palaceNames":)");
-    Names(j, d->palaceNames);
-    j.Raw(R"(,"transformations":[],"stars":[]})");
+    PalaceAndNames(j, d->pos, d->palaceNames);
 }
 
 void Relations(JsonBlock& j, const RelationsList& relations) {
