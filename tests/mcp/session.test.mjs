@@ -122,8 +122,9 @@ test('cast_chart gives the chart orvan-cli batch writes for the same line', asyn
         assert.equal(result.isError, true, line);
         assert.equal(textOf(result), want.error.replace(/^line \d+: /, ''), line);
       } else if (want.result === 'Rejected') {
+        // The batch's message, then why.
         assert.equal(result.isError, true, line);
-        assert.equal(textOf(result), want.message, line);
+        assert.ok(textOf(result).startsWith(`${want.message}: year branch `), line);
       } else {
         assert.equal(result.isError, undefined, line);
         assert.equal(JSON.stringify(result.structuredContent), outputs[i], line);
@@ -161,7 +162,8 @@ test('bad arguments are tool errors the model can read; a missing tool is a prot
   const toolErrors = [
     ['cast_chart', { yearStem: 5 }, 'value of "yearStem" is not a string'],
     ['cast_chart', { file: '/etc/passwd' }, 'unknown key "file"'],
-    ['cast_chart', { yearStem: 'Giap', yearBranch: 'Suu' }, 'Can Chi Ko Ha.p'],
+    ['cast_chart', { yearStem: 'Giap', yearBranch: 'Suu' },
+      'Can Chi Ko Ha.p: year branch "Suu" is Suu, a yin branch; Giap is a yang stem and needs a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat'],
     ['convert_date', { solarDay: 1, solarMonth: 1 }, '"solarYear" is required'],
     ['convert_date', { solarDay: '1', solarMonth: 1, solarYear: 2000 }, 'value of "solarDay" is not an integer'],
     ['convert_date', { solarDay: 1.5, solarMonth: 1, solarYear: 2000 }, 'value of "solarDay" is not an integer'],
@@ -272,8 +274,8 @@ test('malformed and hostile messages get the protocol errors, and the session go
     ['{"jsonrpc":"2.0","id":12,"method":"tools/call","params":["cast_chart"]}', -32602, 12],
     ['{"jsonrpc":"2.0","id":13,"method":"tools/list","params":{"cursor":"../x"}}', -32602, 13],
     ['{"jsonrpc":"2.0","id":14,"method":"initialize","params":{"protocolVersion":"2025-11-25"}}', -32600, 14],
-    [`{"jsonrpc":"2.0","id":15,"method":"tools/call","params":{"name":"cast_chart","arguments":{"name":${'['.repeat(100000)}}}}`, -32600, null],
-    [huge, -32600, null],
+    [`{"jsonrpc":"2.0","id":15,"method":"tools/call","params":{"name":"cast_chart","arguments":{"name":${'['.repeat(100000)}}}}`, -32600, 15],
+    [huge, -32600, 2],
   ];
   for (const [line, code, id] of cases) {
     const reply = await raw.request(line);
