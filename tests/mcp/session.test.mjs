@@ -196,6 +196,24 @@ test('bad arguments are tool errors the model can read; a missing tool is a prot
   });
 });
 
+// The SDK writes the id after the arguments: the error of a request too long or nested too
+// deep still reaches its call at once, and the session goes on.
+test('the SDK client gets the error of a request too long or too deep, not a timeout', async () => {
+  let deep = 'x';
+  for (let i = 0; i < 100; i++) deep = [deep];
+  await withClient(async (client) => {
+    await client.listTools();
+    for (const [what, args] of [['long', { name: 'x'.repeat(2 << 20) }], ['deep', { name: deep }]]) {
+      const started = Date.now();
+      await assert.rejects(client.callTool({ name: 'cast_chart', arguments: args }, undefined, { timeout: 20000 }),
+        (e) => e instanceof McpError && e.code === -32600, what);
+      assert.ok(Date.now() - started < 10000, what);
+    }
+    const after = await client.callTool({ name: 'cast_chart', arguments: { lunarDay: '5' } });
+    assert.equal(after.isError, undefined);
+  });
+});
+
 // A client that writes lines by hand and reads each reply.
 class RawSession {
   constructor(command = cli, args = ['mcp'], options = {}) {
@@ -276,6 +294,12 @@ test('malformed and hostile messages get the protocol errors, and the session go
     ['{"jsonrpc":"2.0","id":14,"method":"initialize","params":{"protocolVersion":"2025-11-25"}}', -32600, 14],
     [`{"jsonrpc":"2.0","id":15,"method":"tools/call","params":{"name":"cast_chart","arguments":{"name":${'['.repeat(100000)}}}}`, -32600, 15],
     [huge, -32600, 2],
+    // The id after the deep or the long part: read all the same.
+    [`{"jsonrpc":"2.0","method":"ping","params":{"a":${'['.repeat(100)}${']'.repeat(100)}},"id":17}`, -32600, 17],
+    [`{"jsonrpc":"2.0","method":"ping","params":{"pad":"${'a'.repeat(3 << 20)}"},"id":"eighteen"}`, -32600, 'eighteen'],
+    // Past the limit and no JSON: the id read before the bytes that are none, if any.
+    [`{"id":19,${'\u0001'.repeat(2 << 20)}`, -32600, 19],
+    ['\u0001'.repeat(2 << 20) + '{"id":20}', -32600, null],
   ];
   for (const [line, code, id] of cases) {
     const reply = await raw.request(line);
