@@ -73,7 +73,7 @@
 
   // The reason a text is longer than the engine takes (the command line's line limit, in
   // UTF-8 bytes), or null.
-  function tooLong(text) {
+  function pastLineLimit(text) {
     return engine.bytes(text) > engine.lineLimit ? `line longer than ${engine.lineLimit} bytes` : null;
   }
 
@@ -392,7 +392,7 @@
     if (!engine) throw new Error('orvan: the engine is not loaded yet (await orvan.ready)');
     const text = typeof line === 'string' ? line : JSON.stringify(line);
     // Past the command line's limit the line is refused as orvan-cli batch refuses it.
-    const long = tooLong(text);
+    const long = pastLineLimit(text);
     const out = long ? `{"error":"line 1: ${long}"}\n` : engine.cast(text, viewingYear());
     if (out === '') {
       // The viewing year was refused, as the command refuses its --viewing-year.
@@ -473,7 +473,7 @@
     delete line.date;
     delete line.time;
     const text = JSON.stringify(line);
-    const now = tooLong(text) ? { error: tooLong(text) } : JSON.parse(engine.now(text, Date.now() / 1000));
+    const now = pastLineLimit(text) ? { error: pastLineLimit(text) } : JSON.parse(engine.now(text, Date.now() / 1000));
     if (now.error !== undefined) {
       const match = kBirthReasons.find(([, pattern]) => pattern.test(now.error));
       messageBox(engine.vi(now.error), () => $(match ? match[0] : 'place').focus());
@@ -627,7 +627,7 @@
   // and checks the line as `orvan-cli people import` does, and spells the names alike.
   function personOf(line) {
     const text = typeof line === 'string' ? line : JSON.stringify(line);
-    const long = tooLong(text);
+    const long = pastLineLimit(text);
     if (long) return { reason: long };
     const checked = JSON.parse(engine.person(text));
     return checked.error === undefined ? { person: checked } : { reason: checked.error };
@@ -859,7 +859,7 @@
     $('birth-now').addEventListener('click', onBirthNow);
     $('place').addEventListener('input', () => {
       const typed = $('place').value;
-      const names = tooLong(typed) ? [] : JSON.parse(engine.places(typed));
+      const names = pastLineLimit(typed) ? [] : JSON.parse(engine.places(typed));
       $('list-place').replaceChildren(...names.map((n) => Object.assign(document.createElement('option'), { value: n })));
     });
     const recast = () => { if (lastLine !== null) cast(lastLine); };
