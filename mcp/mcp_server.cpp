@@ -144,7 +144,8 @@ int ServeStdio(McpServer& server, std::istream& in, std::ostream& out, std::ostr
                 continue;
             }
             // Too long to keep: the rest streams past in pieces, read only for the id, and the
-            // error goes out as soon as the id is known, so a client that waits gets it.
+            // error goes out as soon as nothing more can change the id, so a client that
+            // waits for it gets it.
             jsonrpc::IdFinder finder;
             finder.Feed(line);
             bool answered = false;
@@ -159,6 +160,7 @@ int ServeStdio(McpServer& server, std::istream& in, std::ostream& out, std::ostr
                 if (!answered && finder.Settled()) answer();
                 if (!out) return 1;
                 if (skipped >= kMaxSkippedBytes) {
+                    if (!answered) answer();
                     return fail("line " + std::to_string(number) + " goes on past " +
                                 std::to_string(kMaxSkippedBytes) + " bytes; the session ends here");
                 }

@@ -97,7 +97,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_cast(const char* line, const char* viewin
     orvan::cast::Request request;
     request.layers = true;
     if (!ParseYear(viewingYear, request.extra.viewingYear)) {
-        lastError = "viewing year '" + std::string(viewingYear).substr(0, 20) + "' is not a year from 1 to 9999";
+        lastError = "viewing year '" + std::string(viewingYear) + "' is not a year from 1 to 9999";
         return lastJson.c_str();
     }
     if (TooLong(line)) {

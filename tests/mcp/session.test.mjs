@@ -164,6 +164,8 @@ test('bad arguments are tool errors the model can read; a missing tool is a prot
     ['cast_chart', { file: '/etc/passwd' }, 'unknown key "file"'],
     ['cast_chart', { yearStem: 'Giap', yearBranch: 'Suu' },
       'Can Chi Ko Ha.p: year branch "Suu" is Suu, a yin branch; Giap is a yang stem and needs a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat'],
+    ['year_overview', { yearStem: 'At', yearBranch: 'ti', fromYear: 2025, toYear: 2026 },
+      'Can Chi Ko Ha.p: year branch "ti" is Ti, the rat, a yang branch (the snake is Ty); At is a yin stem and needs a yin branch: Suu, Mao, Ty, Mui, Dau, Hoi'],
     ['convert_date', { solarDay: 1, solarMonth: 1 }, '"solarYear" is required'],
     ['convert_date', { solarDay: '1', solarMonth: 1, solarYear: 2000 }, 'value of "solarDay" is not an integer'],
     ['convert_date', { solarDay: 1.5, solarMonth: 1, solarYear: 2000 }, 'value of "solarDay" is not an integer'],
