@@ -147,18 +147,30 @@ TEST_F(ProcessTest, AnUnreadableStdinIsAnErrorNotACrash) {
     }
 }
 
-// A line that never ends: the server answers it once the limit is passed, then gives up
-// on it rather than read for ever.
+// A line that never ends: the server answers it (once the limit is passed, or once no id
+// can follow), then gives up on it rather than read for ever.
 TEST_F(ProcessTest, AnEndlessLineEndsTheMcpSession) {
-    ChildSpec spec = SpecFor({"mcp", "--data", kDateDat});
-    spec.in = Open("/dev/zero", O_RDONLY);
-    Child child(spec);
-    ASSERT_TRUE(child.Finish(10)) << "still reading";
-    EXPECT_EQ(ExitStatus(child.status), 2);
-    EXPECT_EQ(child.out, R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,)"
-                         R"("message":"Invalid Request: message longer than 1048576 bytes"}})"
-                         "\n");
-    EXPECT_EQ(child.err, "orvan-cli mcp: line 1 goes on past 67108864 bytes; the session ends here\n");
+    // Bytes that are JSON all the way: a string that goes on past the skipping limit, with
+    // the id before it (answered at once) or none (answered as the session ends).
+    const std::string endless((std::size_t{64} << 20) + 10, 'x');
+    struct EndlessCase { const char* what; int in; std::string id; };
+    const EndlessCase kCases[] = {
+        {"/dev/zero", Open("/dev/zero", O_RDONLY), "null"},
+        {"id first", InputFile("id.jsonl", R"({"id":"a","params":{"text":")" + endless), R"("a")"},
+        {"no id", InputFile("none.jsonl", R"({"jsonrpc":"2.0","params":{"text":")" + endless), "null"},
+    };
+    for (const EndlessCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ChildSpec spec = SpecFor({"mcp", "--data", kDateDat});
+        spec.in = c.in;
+        Child child(spec);
+        ASSERT_TRUE(child.Finish(10)) << "still reading";
+        EXPECT_EQ(ExitStatus(child.status), 2);
+        EXPECT_EQ(child.out, R"({"jsonrpc":"2.0","id":)" + c.id + R"(,"error":{"code":-32600,)"
+                             R"("message":"Invalid Request: message longer than 1048576 bytes"}})"
+                             "\n");
+        EXPECT_EQ(child.err, "orvan-cli mcp: line 1 goes on past 67108864 bytes; the session ends here\n");
+    }
 }
 
 // The words of the options are refused whether or not any line follows.
