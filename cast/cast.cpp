@@ -365,6 +365,11 @@ std::optional<Refusal> Caster::RunInto(const Request& request, Cast& out, bool k
         if (std::optional<Refusal> refusal = ReadViewingDay(out.extra)) return refusal;
     if (!keepSheet) out.sheet.Reset();
     out.result = BuildChart(out.input, out.sheet);
+    // The typed texts, not the engine's spelling the check wrote back; a birth moment's
+    // input is the engine's from the start.
+    out.rejection.reset();
+    if (out.result == ChartResult::Rejected)
+        out.rejection = CheckYearParity(request.sawBirth ? out.input : request.input);
     if (request.layers) reading::ReadLayers(out.input, out.sheet, out.extra, out.layers);
     return std::nullopt;
 }

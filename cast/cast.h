@@ -38,6 +38,9 @@ struct Cast {
     ChartInput input;  // as understood: each checked field as the engine spells it
     ChartSheet sheet;
     ChartResult result = ChartResult::Accepted;
+    // Why the engine rejected the year (a stem and branch of different parity), quoting the
+    // branch as it was typed; only when result is Rejected.
+    std::optional<Refusal> rejection;
     bool hasLayers = false;
     reading::Layers layers;        // only when hasLayers
     reading::LayerInput extra;     // what the layers were read with

@@ -41,8 +41,9 @@ constexpr std::string_view kAbout =
     "\n"
     "--batch reads one object per line with the keys \"date\", \"time\", \"place\" and the optional\n"
     "\"longitude\", \"latitude\", \"zone\", \"utcOffset\", \"hourBasis\", \"lateTi\", \"calendar\",\n"
-    "\"leap\" (the same words as the options, which give the defaults for every line). A bad\n"
-    "line gets {\"error\":\"line N: <reason>\"}, the others still run, and the exit status is 2.\n"
+    "\"leap\" (the same words as the options, which give the defaults for every line; a bad\n"
+    "option is refused before any line is read, exit 2). A bad line gets\n"
+    "{\"error\":\"line N: <reason>\"}, the others still run, and the exit status is 2.\n"
     "Empty lines are skipped.\n"
     "\n";
 
@@ -118,6 +119,12 @@ int RunBirth(std::span<const std::string_view> args, Streams io) {
     if (parsed.Has("batch")) {
         if (parsed.Has("format")) return UsageError(kCommand, "--batch always writes json; --format is not allowed", io);
         if (parsed.Has("now")) return UsageError(kCommand, "--batch lines carry their own moments; --now is not allowed", io);
+        // The options' words are checked before any line, so a bad one is refused even when
+        // no line comes; a stand-in moment fills what only the lines give.
+        BirthTexts checked = texts;
+        if (checked.date.empty()) checked.date = "2000-01-01";
+        if (checked.time.empty()) checked.time = "12:00";
+        if (!MakeBirthRequest(checked, error)) return UsageError(kCommand, error, io);
         return RunBatchBirth(*resolver, texts, given, io);
     }
 

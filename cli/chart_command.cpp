@@ -126,8 +126,6 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     request.extra = layers.extra;
     std::optional<std::filesystem::path> dataDir;
     if (const auto dir = parsed.Get("data-dir")) dataDir = std::filesystem::path(*dir);
-    // Read before the core writes back the engine's names, so it quotes the branch as typed.
-    const std::optional<Refusal> parity = CheckYearParity(request.input);
     cast::Caster caster(std::move(dataDir));
     Outcome<cast::Cast> outcome = caster.Run(request);
     if (!outcome) {
@@ -175,7 +173,7 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     }
     if (result == ChartResult::Rejected) {
         io.err << kRejectedMessage << '\n';
-        if (parity) io.err << kCommand << ": " << parity->reason << '\n';
+        if (chart.rejection) io.err << kCommand << ": " << chart.rejection->reason << '\n';
         return 1;
     }
     return 0;

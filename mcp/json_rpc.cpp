@@ -62,10 +62,120 @@ int NestingDepth(std::string_view text, int limit) {
     return deepest;
 }
 
+namespace {
+
+// A name longer than this is not "id", and an id written longer is not read.
+constexpr std::size_t kMaxKept = 256;
+
+bool OutsideStrings(char c) {
+    switch (c) {
+        case ' ': case '\t': case '\r': case '\n':
+        case '{': case '}': case '[': case ']': case ',': case ':':
+        case '-': case '+': case '.':
+        case 'e': case 'E': case 't': case 'r': case 'u': case 'f': case 'a': case 'l': case 's': case 'n':
+            return true;
+        default:
+            return c >= '0' && c <= '9';
+    }
+}
+
+}  // namespace
+
+void IdFinder::Feed(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (settled_) return;
+        Byte(c);
+    }
+}
+
+void IdFinder::EndValue() {
+    inIdValue_ = false;
+    keyIsId_ = false;
+    const Json value = Json::parse(kept_, nullptr, false);
+    if (IsId(value)) {
+        id_ = value;
+        settled_ = true;
+    }
+}
+
+void IdFinder::Byte(char c) {
+    if (inIdValue_ || inKey_) {
+        if (kept_.size() < kMaxKept) {
+            kept_ += c;
+        } else {
+            inIdValue_ = inKey_ = keyIsId_ = false;
+        }
+    }
+    if (inString_) {
+        if (escaped_) {
+            escaped_ = false;
+        } else if (c == '\\') {
+            escaped_ = true;
+        } else if (c == '"') {
+            inString_ = false;
+            if (inKey_) {
+                inKey_ = false;
+                const Json name = Json::parse('"' + kept_, nullptr, false);
+                keyIsId_ = name.is_string() && name.get_ref<const std::string&>() == "id";
+            }
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            settled_ = true;  // a control character: no JSON string holds one
+        }
+        return;
+    }
+    if (!OutsideStrings(c) && c != '"') {
+        settled_ = true;
+        return;
+    }
+    if (depth_ == 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '{') {
+        settled_ = true;  // not an object, or past its end
+        return;
+    }
+    if (depth_ == 1 && inIdValue_ && (c == ',' || c == '}')) {
+        kept_.pop_back();
+        EndValue();
+        if (settled_) return;
+    }
+    switch (c) {
+        case '"':
+            inString_ = true;
+            if (depth_ == 1 && expectKey_) {
+                expectKey_ = false;
+                inKey_ = true;
+                kept_.clear();
+            }
+            break;
+        case ':':
+            if (depth_ == 1 && keyIsId_) {
+                inIdValue_ = true;
+                kept_.clear();
+            }
+            break;
+        case ',':
+            if (depth_ == 1) expectKey_ = true;
+            break;
+        case '{':
+        case '[':
+            if (++depth_ == 1) expectKey_ = true;
+            if (depth_ == 2) inIdValue_ = keyIsId_ = false;  // an object or array is no id
+            break;
+        case '}':
+        case ']':
+            if (--depth_ == 0) settled_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
 std::optional<std::string> HandleMessage(std::string_view message, MethodHandler& handler) {
     const Json null;
-    if (NestingDepth(message, kMaxNesting) > kMaxNesting)
-        return InvalidRequest(null, "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (NestingDepth(message, kMaxNesting) > kMaxNesting) {
+        // The error still reaches its request, wherever the id stands.
+        IdFinder finder;
+        finder.Feed(message);
+        return InvalidRequest(finder.Id(), "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    }
     const Json j = Json::parse(message, nullptr, false);
     if (j.is_discarded()) return ErrorReply(null, kParseError, "Parse error");
     if (j.is_array()) return InvalidRequest(null, "batches are not accepted; send one message per line");

@@ -52,4 +52,34 @@ std::string ErrorReply(const Json& id, int code, std::string_view message);
 // counting past `limit`.
 int NestingDepth(std::string_view text, int limit);
 
+// The request id of a message that is not parsed whole (nested too deep) or not kept whole
+// (longer than a line may be), read as its bytes stream past: the top-level object's "id"
+// member wherever it stands, through nesting of any depth, in constant memory. Bytes that
+// no JSON text holds (outside a string: a NUL, a letter of no literal) end the search, and
+// what was read before them stands.
+class IdFinder {
+public:
+    void Feed(std::string_view bytes);
+    // A string or an integer once read; null before, and when the message has none.
+    const Json& Id() const { return id_; }
+    // Nothing later can change Id(): it was read, the top-level object ended, or the text
+    // is no JSON.
+    bool Settled() const { return settled_; }
+
+private:
+    void Byte(char c);
+    void EndValue();
+
+    Json id_;
+    bool settled_ = false;
+    long long depth_ = 0;
+    bool inString_ = false;
+    bool escaped_ = false;
+    bool expectKey_ = false;   // at the top level, the next string is a member's name
+    bool inKey_ = false;
+    bool keyIsId_ = false;
+    bool inIdValue_ = false;   // the bytes of the "id" member's value are being kept
+    std::string kept_;         // the name, or the id's value, so far (a few bytes at most)
+};
+
 }  // namespace orvan::cli::jsonrpc

@@ -182,10 +182,17 @@ Outcome<cast::Cast> CastArguments(const Json& arguments, std::span<const std::st
     return session.Caster().Run(request);
 }
 
+ToolResult Rejected(const cast::Cast& cast) {
+    if (!cast.rejection) return ToolResult::Failure(std::string(kRejectedMessage));
+    ToolResult result = ToolResult::Refused(*cast.rejection);
+    result.text = std::string(kRejectedMessage) + ": " + result.text;
+    return result;
+}
+
 ToolResult CastChart(const Json& arguments, ToolSession& session) {
     Outcome<cast::Cast> cast = CastArguments(arguments, {}, session);
     if (!cast) return ToolResult::Refused(cast.refusal());
-    if (cast->result != ChartResult::Accepted) return ToolResult::Failure(std::string(kRejectedMessage));
+    if (cast->result != ChartResult::Accepted) return Rejected(*cast);
     ToolResult result;
     cast::AppendCastJson(result.structuredText, *cast);
     result.text = ChartSummary(*cast);

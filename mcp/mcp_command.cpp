@@ -37,6 +37,9 @@ constexpr std::string_view kAbout =
     "(the viewing-year layer over a range of years), find_people and get_person (the people\n"
     "book), and with --allow-writes save_person. The files read are the ones given here and\n"
     "the people book; nothing a client sends names a file. Ends at the end of input.\n"
+    "A message longer than 1 MiB gets an error (with its id, when the id can be read) and is\n"
+    "skipped as it comes in; one that goes on past 64 MiB, or input that cannot be read, ends\n"
+    "the session with one line on stderr and exit status 2.\n"
     "\n";
 
 }  // namespace
@@ -52,7 +55,7 @@ int RunMcp(std::span<const std::string_view> args, Streams io) {
     if (!parsed.Get("data") && context.dataDir) context.dataFile = *context.dataDir / kCalendarFileName;
     context.bookFile = parsed.Get("db") ? std::filesystem::path(*parsed.Get("db")) : store::DefaultBookPath();
     mcp::McpServer server(std::move(context));
-    return mcp::ServeStdio(server, io.in, io.out);
+    return mcp::ServeStdio(server, io.in, io.out, &io.err);
 }
 
 }  // namespace orvan::cli

@@ -82,7 +82,7 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
     constexpr std::array<std::string_view, 2> kRangeKeys{"fromYear", "toYear"};
     Outcome<cast::Cast> chart = CastArguments(arguments, kRangeKeys, session, std::move(request));
     if (!chart) return ToolResult::Refused(chart.refusal());
-    if (chart->result != ChartResult::Accepted) return ToolResult::Failure(std::string(kRejectedMessage));
+    if (chart->result != ChartResult::Accepted) return Rejected(*chart);
     const ChartInput* input = &chart->input;
     const ChartSheet* sheet = &chart->sheet;
     reading::LayerInput extra = chart->extra;

@@ -1,6 +1,7 @@
 #include "mcp/mcp_server.h"
 
 #include <algorithm>
+#include <exception>
 #include <istream>
 #include <ostream>
 
@@ -116,27 +117,68 @@ std::optional<std::string> McpServer::Handle(std::string_view message) {
     return reply;
 }
 
-int ServeStdio(McpServer& server, std::istream& in, std::ostream& out) {
+namespace {
+
+void WriteReply(std::ostream& out, std::string reply) {
+    reply += '\n';
+    out.write(reply.data(), static_cast<std::streamsize>(reply.size()));
+    out.flush();
+}
+
+}  // namespace
+
+int ServeStdio(McpServer& server, std::istream& in, std::ostream& out, std::ostream* err) {
+    const auto fail = [err](const std::string& why) {
+        if (err != nullptr) *err << "orvan-cli mcp: " << why << '\n';
+        return 2;
+    };
     std::string line;
-    for (;;) {
-        const LineRead read = ReadLine(*in.rdbuf(), line);
-        if (read == LineRead::End) break;
-        std::optional<std::string> reply;
-        if (read == LineRead::TooLong) {
-            reply = jsonrpc::ErrorReply(Json(), jsonrpc::kInvalidRequest,
-                                        "Invalid Request: message longer than " + std::to_string(kMaxLineBytes) +
-                                            " bytes");
-        } else if (line.find_first_not_of(" \t") != std::string::npos) {
-            reply = server.Handle(line);
+    long long number = 0;
+    try {
+        for (LineRead read; (read = ReadLine(*in.rdbuf(), line, LongLine::Stop)) != LineRead::End;) {
+            ++number;
+            if (read == LineRead::Line) {
+                if (line.find_first_not_of(" \t") == std::string::npos) continue;
+                if (std::optional<std::string> reply = server.Handle(line)) WriteReply(out, std::move(*reply));
+                if (!out) return 1;
+                continue;
+            }
+            // Too long to keep: the rest streams past in pieces, read only for the id, and the
+            // error goes out as soon as nothing more can change the id, so a client that
+            // waits for it gets it.
+            jsonrpc::IdFinder finder;
+            finder.Feed(line);
+            bool answered = false;
+            const auto answer = [&] {
+                answered = true;
+                WriteReply(out, jsonrpc::ErrorReply(finder.Id(), jsonrpc::kInvalidRequest,
+                                                    "Invalid Request: message longer than " +
+                                                        std::to_string(kMaxLineBytes) + " bytes"));
+            };
+            std::size_t skipped = line.size();
+            while (read == LineRead::TooLong) {
+                if (!answered && finder.Settled()) answer();
+                if (!out) return 1;
+                if (skipped >= kMaxSkippedBytes) {
+                    if (!answered) answer();
+                    return fail("line " + std::to_string(number) + " goes on past " +
+                                std::to_string(kMaxSkippedBytes) + " bytes; the session ends here");
+                }
+                read = ReadLine(*in.rdbuf(), line, LongLine::Stop);
+                finder.Feed(line);
+                skipped += line.size();
+            }
+            if (!answered) answer();
+            if (!out) return 1;
+            if (read == LineRead::End) break;
         }
-        if (!reply) continue;
-        *reply += '\n';
-        out.write(reply->data(), static_cast<std::streamsize>(reply->size()));
+    } catch (const std::exception& e) {
+        // An unreadable input (a directory, a read error): said once, and the session ends.
         out.flush();
-        if (!out) return 1;
+        return fail(e.what());
     }
     out.flush();
-    return 0;
+    return out ? 0 : 1;
 }
 
 }  // namespace orvan::cli::mcp

@@ -4,6 +4,7 @@
 // client names: the tools read only the files the server was started with.
 
 #include <array>
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -41,8 +42,13 @@ private:
     std::string pendingStructured_;  // a tool's structured text, spliced into its reply
 };
 
+// A message past the line limit is answered with an error and skipped as it streams in;
+// one that goes on past this many bytes ends the session, for it may never end.
+inline constexpr std::size_t kMaxSkippedBytes = std::size_t{64} << 20;
+
 // The stdio transport: one message per line in, each reply one line out, flushed at once
-// so a client waiting for it gets it. Ends at the end of input; returns the exit status.
-int ServeStdio(McpServer& server, std::istream& in, std::ostream& out);
+// so a client waiting for it gets it. Ends at the end of input (0), when the output fails
+// (1), or when the input cannot be read or a line never ends (2, the reason on `err`).
+int ServeStdio(McpServer& server, std::istream& in, std::ostream& out, std::ostream* err = nullptr);
 
 }  // namespace orvan::cli::mcp

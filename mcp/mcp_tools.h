@@ -110,6 +110,10 @@ std::optional<std::string> UnknownKey(const Json& arguments, std::span<const std
 std::optional<int> IntegerArgument(const Json& arguments, std::string_view key, int low, int high,
                                    std::string& reason);
 
+// A chart the engine rejected: its message with the reason, and the year branch as the
+// refused field, so the model can correct the call.
+ToolResult Rejected(const cast::Cast& cast);
+
 // The chart of the arguments' keys (those outside `ownKeys`), cast by the core with the
 // casting options among them; `request` holds what the tool sets first.
 Outcome<cast::Cast> CastArguments(const Json& arguments, std::span<const std::string_view> ownKeys,

@@ -18,6 +18,7 @@
 #include "calendar/solar_to_lunar.h"
 #include "chart/vocabulary.h"
 #include "cast/cast.h"
+#include "cli/json_lines.h"
 #include "cast/birth_json.h"
 #include "cast/cast_keys.h"
 #include "cast/chart_json.h"
@@ -38,23 +39,38 @@ std::string lastJson;
 std::string lastSvg;
 std::string lastError;
 std::string lastRefusal;
+std::string lastRejection;
+
+// The command line's line limit. The page refuses a longer line before calling; this keeps
+// a caller that does not from reaching the parsers with it.
+constexpr std::size_t kMaxLineBytes = orvan::cli::kMaxLineBytes;
+const std::string kLineTooLong = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+
+bool TooLong(const char* text) { return std::string_view(text).size() > kMaxLineBytes; }
 
 orvan::cast::Caster& TheCaster() {
     static orvan::cast::Caster caster;  // the calendars at the file system's root
     return caster;
 }
 
-void SetRefusal(const orvan::Refusal& r) {
+void SetRefusal(std::string& out, const orvan::Refusal& r) {
     using orvan::cast::AppendJsonString;
-    lastRefusal = "{\"field\":";
-    AppendJsonString(lastRefusal, r.field);
-    lastRefusal += ",\"value\":";
-    AppendJsonString(lastRefusal, r.value);
-    lastRefusal += ",\"accepted\":";
-    AppendJsonString(lastRefusal, r.accepted);
-    lastRefusal += ",\"reason\":";
-    AppendJsonString(lastRefusal, r.reason);
-    lastRefusal += '}';
+    out = "{\"field\":";
+    AppendJsonString(out, r.field);
+    out += ",\"value\":";
+    AppendJsonString(out, r.value);
+    out += ",\"accepted\":";
+    AppendJsonString(out, r.accepted);
+    out += ",\"reason\":";
+    AppendJsonString(out, r.reason);
+    out += '}';
+}
+
+std::string ErrorObject(std::string_view reason) {
+    std::string out = "{\"error\":";
+    orvan::cast::AppendJsonString(out, reason);
+    out += '}';
+    return out;
 }
 
 bool ParseYear(std::string_view text, int& year) {
@@ -70,11 +86,13 @@ extern "C" {
 // "\n", out. The picture of the chart with its layers, in Vietnamese letters as `chart
 // --format svg --layers --unicode` draws it, is kept for orvan_svg; a bad or rejected line
 // keeps none, and a refused one leaves its field, value, accepted values and reason for
-// orvan_refusal. An empty answer: the viewing year was refused, orvan_error says why.
+// orvan_refusal; a rejected one leaves why for orvan_rejection. An empty answer: the
+// viewing year was refused, orvan_error says why.
 EMSCRIPTEN_KEEPALIVE const char* orvan_cast(const char* line, const char* viewingYear) {
     lastSvg.clear();
     lastError.clear();
     lastRefusal.clear();
+    lastRejection.clear();
     lastJson.clear();
     orvan::cast::Request request;
     request.layers = true;
@@ -82,17 +100,23 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_cast(const char* line, const char* viewin
         lastError = "viewing year '" + std::string(viewingYear) + "' is not a year from 1 to 9999";
         return lastJson.c_str();
     }
+    if (TooLong(line)) {
+        orvan::cast::AppendErrorJson(lastJson, 1, kLineTooLong);
+        lastJson += '\n';
+        return lastJson.c_str();
+    }
     std::optional<orvan::Refusal> refused = orvan::cast::ReadLine(line, request);
     static orvan::cast::Cast chart;
     if (!refused) refused = TheCaster().RunInto(request, chart);
     if (refused) {
-        SetRefusal(*refused);
+        SetRefusal(lastRefusal, *refused);
         orvan::cast::AppendErrorJson(lastJson, 1, refused->reason);
         lastJson += '\n';
         return lastJson.c_str();
     }
     orvan::cast::AppendCastJson(lastJson, chart);
     lastJson += '\n';
+    if (chart.rejection) SetRefusal(lastRejection, *chart.rejection);
     if (chart.result == orvan::ChartResult::Accepted) {
         const orvan::cast::TextConverter convert = &orvan::reading::ToVietnamese;
         const orvan::reading::ChartExtras extras = orvan::reading::LayerExtras(chart.layers, chart.sheet, convert);
@@ -104,6 +128,13 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_cast(const char* line, const char* viewin
 // The refusal of the last orvan_cast as {"field","value","accepted","reason"}; empty when
 // the last line was not refused.
 EMSCRIPTEN_KEEPALIVE const char* orvan_refusal() { return lastRefusal.c_str(); }
+
+// Why the engine rejected the last orvan_cast's year, in the same shape (the year branch
+// as the field); empty when it was not rejected.
+EMSCRIPTEN_KEEPALIVE const char* orvan_rejection() { return lastRejection.c_str(); }
+
+// The longest line the entry points take, in UTF-8 bytes: the command line's.
+EMSCRIPTEN_KEEPALIVE double orvan_line_limit() { return static_cast<double>(kMaxLineBytes); }
 
 EMSCRIPTEN_KEEPALIVE const char* orvan_svg() { return lastSvg.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* orvan_error() { return lastError.c_str(); }
@@ -129,6 +160,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_vi(const char* english) {
 EMSCRIPTEN_KEEPALIVE const char* orvan_places(const char* prefix) {
     static std::string out;
     out = "[";
+    if (TooLong(prefix)) return (out += ']').c_str();
     for (const orvan::PlaceName& name : orvan::CompletePlaces(prefix, 12)) {
         if (out.size() > 1) out += ',';
         orvan::cast::AppendJsonString(out, name.text);
@@ -142,6 +174,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_places(const char* prefix) {
 // the "steps" of the moment.
 EMSCRIPTEN_KEEPALIVE const char* orvan_birth(const char* line) {
     static std::string out;
+    if (TooLong(line)) return (out = ErrorObject(kLineTooLong)).c_str();
     std::string error;
     orvan::BirthTexts texts;
     const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
@@ -173,6 +206,7 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_birth(const char* line) {
 EMSCRIPTEN_KEEPALIVE const char* orvan_now(const char* line, double utcSeconds) {
     static std::string out;
     static orvan::ZoneClock clocks;
+    if (TooLong(line)) return (out = ErrorObject(kLineTooLong)).c_str();
     orvan::BirthTexts texts;
     const nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
     if (object.is_object()) {

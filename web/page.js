@@ -9,7 +9,9 @@
 // field, the current year unless changed); window.orvan.lastChart is that text for the
 // chart shown (null before one). A line the engine refuses returns the error line `orvan-cli
 // batch` writes ({"error":"line 1: <reason>"}), and window.orvan.lastRefusal is then
-// {field, value, accepted, reason} (null after a chart).
+// {field, value, accepted, reason} (null after a chart); a line longer than the command
+// line's limit is refused so before it reaches the engine. A rejected year leaves the same
+// shape in window.orvan.lastRejection, saying which branches the stem takes.
 'use strict';
 
 (function () {
@@ -67,6 +69,13 @@
   let firstChartMs = null;
   let lastLine = null;
   let lastRefusal = null;
+  let lastRejection = null;
+
+  // The reason a text is longer than the engine takes (the command line's line limit, in
+  // UTF-8 bytes), or null.
+  function pastLineLimit(text) {
+    return engine.bytes(text) > engine.lineLimit ? `line longer than ${engine.lineLimit} bytes` : null;
+  }
 
   // Whole-text decimal integer with blanks around it, within 32 bits; else none.
   function parseInteger(text) {
@@ -382,7 +391,9 @@
   function cast(line) {
     if (!engine) throw new Error('orvan: the engine is not loaded yet (await orvan.ready)');
     const text = typeof line === 'string' ? line : JSON.stringify(line);
-    const out = engine.cast(text, viewingYear());
+    // Past the command line's limit the line is refused as orvan-cli batch refuses it.
+    const long = pastLineLimit(text);
+    const out = long ? `{"error":"line 1: ${long}"}\n` : engine.cast(text, viewingYear());
     if (out === '') {
       // The viewing year was refused, as the command refuses its --viewing-year.
       const reason = engine.error().trim().replace(/^orvan-cli batch: /, '').replace(/ \(try .*\)$/, '');
@@ -391,15 +402,17 @@
     }
     lastLine = line;
     const object = JSON.parse(out);
-    lastRefusal = object.error !== undefined && engine.refusal() !== '' ? JSON.parse(engine.refusal()) : null;
+    lastRefusal = object.error !== undefined && !long && engine.refusal() !== '' ? JSON.parse(engine.refusal()) : null;
+    lastRejection = object.result === 'Rejected' && engine.rejection() !== '' ? JSON.parse(engine.rejection()) : null;
     if (object.error !== undefined) {
       $('status').textContent = object.error.replace(/^(line \d+: )(.*)$/s, (all, at, reason) => at + engine.vi(reason));
       $('birth-explain').hidden = true;
       return out;
     }
     if (object.result === 'Rejected') {
+      // The window's message, then which branches the stem takes.
       $('status').textContent = '';
-      messageBox(viqr(object.message));
+      messageBox(viqr(object.message) + (lastRejection ? '\n' + engine.vi(lastRejection.reason) : ''));
       return out;
     }
     $('status').textContent = '';
@@ -459,7 +472,8 @@
     const line = birthLine();
     delete line.date;
     delete line.time;
-    const now = JSON.parse(engine.now(JSON.stringify(line), Date.now() / 1000));
+    const text = JSON.stringify(line);
+    const now = pastLineLimit(text) ? { error: pastLineLimit(text) } : JSON.parse(engine.now(text, Date.now() / 1000));
     if (now.error !== undefined) {
       const match = kBirthReasons.find(([, pattern]) => pattern.test(now.error));
       messageBox(engine.vi(now.error), () => $(match ? match[0] : 'place').focus());
@@ -612,7 +626,10 @@
   // The person of one line as the book keeps it, or the reason it is none: the engine reads
   // and checks the line as `orvan-cli people import` does, and spells the names alike.
   function personOf(line) {
-    const checked = JSON.parse(engine.person(typeof line === 'string' ? line : JSON.stringify(line)));
+    const text = typeof line === 'string' ? line : JSON.stringify(line);
+    const long = pastLineLimit(text);
+    if (long) return { reason: long };
+    const checked = JSON.parse(engine.person(text));
     return checked.error === undefined ? { person: checked } : { reason: checked.error };
   }
 
@@ -785,20 +802,46 @@
     document.documentElement.classList.remove('loading');
   }
 
+  // An entry point of the engine. Its texts are copied into the engine's heap and freed
+  // after the call: cwrap would copy them onto the engine's small stack, which a long line
+  // overruns, corrupting the engine's memory.
+  function entry(m, name, args) {
+    const call = m.cwrap(name, 'string', args.map((a) => (a === 'string' ? 'number' : a)));
+    return (...values) => {
+      const held = [];
+      try {
+        return call(...values.map((value, i) => {
+          if (args[i] !== 'string') return value;
+          const text = String(value);
+          const size = m.lengthBytesUTF8(text) + 1;
+          const at = m._malloc(size);
+          if (!at) throw new Error(`orvan: no memory in the engine for a text of ${size} bytes`);
+          held.push(at);
+          m.stringToUTF8(text, at, size);
+          return at;
+        }));
+      } finally {
+        held.forEach((at) => m._free(at));
+      }
+    };
+  }
+
   const ready = OrvanModule().then((m) => {
     engine = {
-      svg: m.cwrap('orvan_svg', 'string', []),
-      viqr: m.cwrap('orvan_viqr', 'string', ['string']),
-      convert: m.cwrap('orvan_convert', 'string',
-        ['number', 'number', 'number', 'string', 'string', 'string', 'string']),
-      cast: m.cwrap('orvan_cast', 'string', ['string', 'string']),
-      error: m.cwrap('orvan_error', 'string', []),
-      refusal: m.cwrap('orvan_refusal', 'string', []),
-      birth: m.cwrap('orvan_birth', 'string', ['string']),
-      places: m.cwrap('orvan_places', 'string', ['string']),
-      vi: m.cwrap('orvan_vi', 'string', ['string']),
-      now: m.cwrap('orvan_now', 'string', ['string', 'number']),
-      person: m.cwrap('orvan_person', 'string', ['string']),
+      svg: entry(m, 'orvan_svg', []),
+      viqr: entry(m, 'orvan_viqr', ['string']),
+      convert: entry(m, 'orvan_convert', ['number', 'number', 'number', 'string', 'string', 'string', 'string']),
+      cast: entry(m, 'orvan_cast', ['string', 'string']),
+      error: entry(m, 'orvan_error', []),
+      refusal: entry(m, 'orvan_refusal', []),
+      rejection: entry(m, 'orvan_rejection', []),
+      birth: entry(m, 'orvan_birth', ['string']),
+      places: entry(m, 'orvan_places', ['string']),
+      vi: entry(m, 'orvan_vi', ['string']),
+      now: entry(m, 'orvan_now', ['string', 'number']),
+      person: entry(m, 'orvan_person', ['string']),
+      bytes: (text) => m.lengthBytesUTF8(text),
+      lineLimit: m.cwrap('orvan_line_limit', 'number', [])(),
     };
     lists = JSON.parse(m.cwrap('orvan_lists', 'string', [])());
     fillLists();
@@ -815,7 +858,8 @@
     $('cast-birth').addEventListener('click', onCastBirth);
     $('birth-now').addEventListener('click', onBirthNow);
     $('place').addEventListener('input', () => {
-      const names = JSON.parse(engine.places($('place').value));
+      const typed = $('place').value;
+      const names = pastLineLimit(typed) ? [] : JSON.parse(engine.places(typed));
       $('list-place').replaceChildren(...names.map((n) => Object.assign(document.createElement('option'), { value: n })));
     });
     const recast = () => { if (lastLine !== null) cast(lastLine); };
@@ -852,6 +896,7 @@
     cast: castIntoForm,
     get lastChart() { return lastChart; },
     get lastRefusal() { return lastRefusal; },
+    get lastRejection() { return lastRejection; },
     // For tests and scripts: the picture shown, the people list as JSON Lines, timings.
     get lastSvg() { return lastSvg; },
     // A birth moment's sentence (step, warning, refusal) as the page shows it.

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "store/person_lines.h"
 
@@ -23,7 +24,10 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_person(const char* line) {
     orvan::store::Person person;
     std::string reason;
     lastPerson.clear();
-    if (orvan::store::ParsePersonLine(line, person, reason, orvan::store::TextIds::New))
+    // Read only what an import reads: the parser never sees a longer line.
+    const bool fits = std::string_view(line).size() <= orvan::store::kMaxPersonLineBytes;
+    if (!fits) reason = "line longer than " + std::to_string(orvan::store::kMaxPersonLineBytes) + " bytes";
+    if (fits && orvan::store::ParsePersonLine(line, person, reason, orvan::store::TextIds::New))
         orvan::store::AppendPersonLine(lastPerson, person);
     else
         lastPerson = nlohmann::json{{"error", reason}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

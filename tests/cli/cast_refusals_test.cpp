@@ -1,7 +1,7 @@
 // One table of bad birth data (tests/cast/bad_inputs.jsonl) through every surface that
 // casts: chart, batch (with and without --strict) and the MCP tool cast_chart. Each row is
 // refused alike (the same field, reason and accepted values), understood alike, or
-// rejected by the engine alike.
+// rejected by the engine alike, with the same explanation wherever one is shown.
 
 #include <gtest/gtest.h>
 
@@ -83,14 +83,23 @@ TEST(CastRefusals, EverySurfaceAnswersTheTableAlike) {
             EXPECT_EQ(chart.err, "orvan-cli chart: --" + option + ": " + reason + "\n");
             EXPECT_EQ(chart.out, "");
         } else if (row.contains("rejected")) {
+            // The tool says which branches the stem takes, and names the branch to correct.
+            const std::string explains = row["explains"];
             EXPECT_EQ(tool.value("isError", false), true);
-            EXPECT_EQ(tool["content"][0]["text"], row["rejected"]);
+            ASSERT_EQ(tool["content"].size(), 2u) << tool.dump();
+            const std::string text = tool["content"][0]["text"];
+            EXPECT_EQ(text.rfind(row["rejected"].get<std::string>() + ": year branch ", 0), 0u) << text;
+            EXPECT_NE(text.find(explains), std::string::npos) << text;
+            const Json refusal = Json::parse(tool["content"][1]["text"].get<std::string>())["refusal"];
+            EXPECT_EQ(refusal["field"], "yearBranch");
+            EXPECT_EQ(refusal["value"], input["yearBranch"]);
+            EXPECT_EQ(row["rejected"].get<std::string>() + ": " + refusal["reason"].get<std::string>(), text);
             EXPECT_EQ(Json::parse(plain.out)["message"], row["rejected"]);
             EXPECT_EQ(chart.status, 1);
             // The command line goes on to say which branches the stem takes.
             EXPECT_EQ(chart.err.rfind(row["rejected"].get<std::string>() + "\norvan-cli chart: year branch ", 0), 0u)
                 << chart.err;
-            EXPECT_NE(chart.err.find(row["explains"].get<std::string>()), std::string::npos) << chart.err;
+            EXPECT_NE(chart.err.find(explains), std::string::npos) << chart.err;
         } else {
             const auto same = RunCommand(RunBatch, {"--allow-partial"}, row["same"].dump() + "\n");
             EXPECT_EQ(plain.status, 0);

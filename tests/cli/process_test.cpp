@@ -132,6 +132,8 @@ TEST_F(ProcessTest, AnUnreadableStdinIsAnErrorNotACrash) {
         {{"convert", "--batch", "--data", kDateDat}, true, "orvan-cli convert: stdin: Is a directory\n"},
         {{"batch"}, false, "orvan-cli batch: stdin: Bad file descriptor\n"},
         {{"convert", "--batch", "--data", kDateDat}, false, "orvan-cli convert: stdin: Bad file descriptor\n"},
+        {{"mcp", "--data", kDateDat}, true, "orvan-cli mcp: stdin: Is a directory\n"},
+        {{"mcp", "--data", kDateDat}, false, "orvan-cli mcp: stdin: Bad file descriptor\n"},
     };
     for (const StdinCase& c : kCases) {
         SCOPED_TRACE(c.err);
@@ -141,6 +143,54 @@ TEST_F(ProcessTest, AnUnreadableStdinIsAnErrorNotACrash) {
         ASSERT_TRUE(child.Finish());
         EXPECT_EQ(ExitStatus(child.status), 2);
         EXPECT_EQ(child.err, c.err);
+        EXPECT_EQ(child.out, "");
+    }
+}
+
+// A line that never ends: the server answers it (once the limit is passed, or once no id
+// can follow), then gives up on it rather than read for ever.
+TEST_F(ProcessTest, AnEndlessLineEndsTheMcpSession) {
+    // Bytes that are JSON all the way: a string that goes on past the skipping limit, with
+    // the id before it (answered at once) or none (answered as the session ends).
+    const std::string endless((std::size_t{64} << 20) + 10, 'x');
+    struct EndlessCase { const char* what; int in; std::string id; };
+    const EndlessCase kCases[] = {
+        {"/dev/zero", Open("/dev/zero", O_RDONLY), "null"},
+        {"id first", InputFile("id.jsonl", R"({"id":"a","params":{"text":")" + endless), R"("a")"},
+        {"no id", InputFile("none.jsonl", R"({"jsonrpc":"2.0","params":{"text":")" + endless), "null"},
+    };
+    for (const EndlessCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ChildSpec spec = SpecFor({"mcp", "--data", kDateDat});
+        spec.in = c.in;
+        Child child(spec);
+        ASSERT_TRUE(child.Finish(10)) << "still reading";
+        EXPECT_EQ(ExitStatus(child.status), 2);
+        EXPECT_EQ(child.out, R"({"jsonrpc":"2.0","id":)" + c.id + R"(,"error":{"code":-32600,)"
+                             R"("message":"Invalid Request: message longer than 1048576 bytes"}})"
+                             "\n");
+        EXPECT_EQ(child.err, "orvan-cli mcp: line 1 goes on past 67108864 bytes; the session ends here\n");
+    }
+}
+
+// The words of the options are refused whether or not any line follows.
+TEST_F(ProcessTest, ABadOptionOfABirthBatchIsRefusedWithoutAnyLine) {
+    struct OptionCase { std::vector<std::string> args; std::string err; };
+    const OptionCase kCases[] = {
+        {{"--hour-basis", "sun"}, "--hour-basis must be standard, clock or solar, got 'sun'"},
+        {{"--late-ti", "never"}, "--late-ti must be next-day or same-day, got 'never'"},
+        {{"--utc-offset", "8 hours"}, "--utc-offset must be like +08:00, got '8 hours'"},
+    };
+    for (const OptionCase& c : kCases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> args{"birth", "--batch", "--data-dir", ORVAN_SOURCE_DIR "/data"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ChildSpec spec = SpecFor(args);
+        spec.in = Open("/dev/null", O_RDONLY);
+        Child child(spec);
+        ASSERT_TRUE(child.Finish(10));
+        EXPECT_EQ(ExitStatus(child.status), 2);
+        EXPECT_EQ(child.err, "orvan-cli birth: " + c.err + " (try 'orvan-cli birth --help')\n");
         EXPECT_EQ(child.out, "");
     }
 }

@@ -93,6 +93,39 @@ TEST(JsonRpc, NestingIsCountedOutsideStrings) {
     EXPECT_NE(jsonrpc::HandleMessage(fits, handler)->find("\"result\""), std::string::npos);
 }
 
+// The id of a message read as it streams past, whatever the nesting and wherever the id
+// stands; fed whole and one byte at a time alike.
+TEST(JsonRpc, IdFinderReadsTheTopLevelIdOnly) {
+    const std::string deep = std::string(100, '[') + std::string(100, ']');
+    struct IdCase { std::string message; Json id; };
+    const IdCase kCases[] = {
+        {R"({"jsonrpc":"2.0","id":7,"params":)" + deep + "}", 7},
+        {R"({"params":{"a":)" + deep + R"(},"jsonrpc":"2.0", "id" : "seven" })", "seven"},
+        {R"({"\u0069d":-3})", -3},
+        {R"({"a":"\"id\":1","b":{"id":2},"c":[{"id":3}],"id":4})", 4},
+        {R"({"params":{"id":5}})", nullptr},
+        {R"({"id":1.5})", nullptr},
+        {R"({"id":null})", nullptr},
+        {R"({"id":{"x":1}})", nullptr},
+        {R"({"id":[1]})", nullptr},
+        {R"([{"id":1}])", nullptr},
+        {R"({"a":1}{"id":2})", nullptr},
+        {R"({"a":)" "\x01" R"(,"id":2})", nullptr},
+        {R"({"id":8,"a":)" "\x01", 8},
+        {R"({"id":9,"a":")" + std::string(300, 'x'), 9},
+        {R"({"id":")" + std::string(300, 'x') + R"("})", nullptr},
+    };
+    for (const IdCase& c : kCases) {
+        SCOPED_TRACE(c.message.substr(0, 80));
+        jsonrpc::IdFinder whole;
+        whole.Feed(c.message);
+        EXPECT_EQ(whole.Id(), c.id);
+        jsonrpc::IdFinder bytes;
+        for (const char b : c.message) bytes.Feed(std::string_view(&b, 1));
+        EXPECT_EQ(bytes.Id(), c.id);
+    }
+}
+
 std::string Initialize(std::string_view revision) {
     return R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":")" + std::string(revision) +
            R"(","capabilities":{},"clientInfo":{"name":"t","version":"1"}}})";

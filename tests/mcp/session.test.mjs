@@ -122,8 +122,9 @@ test('cast_chart gives the chart orvan-cli batch writes for the same line', asyn
         assert.equal(result.isError, true, line);
         assert.equal(textOf(result), want.error.replace(/^line \d+: /, ''), line);
       } else if (want.result === 'Rejected') {
+        // The batch's message, then why.
         assert.equal(result.isError, true, line);
-        assert.equal(textOf(result), want.message, line);
+        assert.ok(textOf(result).startsWith(`${want.message}: year branch `), line);
       } else {
         assert.equal(result.isError, undefined, line);
         assert.equal(JSON.stringify(result.structuredContent), outputs[i], line);
@@ -161,7 +162,10 @@ test('bad arguments are tool errors the model can read; a missing tool is a prot
   const toolErrors = [
     ['cast_chart', { yearStem: 5 }, 'value of "yearStem" is not a string'],
     ['cast_chart', { file: '/etc/passwd' }, 'unknown key "file"'],
-    ['cast_chart', { yearStem: 'Giap', yearBranch: 'Suu' }, 'Can Chi Ko Ha.p'],
+    ['cast_chart', { yearStem: 'Giap', yearBranch: 'Suu' },
+      'Can Chi Ko Ha.p: year branch "Suu" is Suu, a yin branch; Giap is a yang stem and needs a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat'],
+    ['year_overview', { yearStem: 'At', yearBranch: 'ti', fromYear: 2025, toYear: 2026 },
+      'Can Chi Ko Ha.p: year branch "ti" is Ti, the rat, a yang branch (the snake is Ty); At is a yin stem and needs a yin branch: Suu, Mao, Ty, Mui, Dau, Hoi'],
     ['convert_date', { solarDay: 1, solarMonth: 1 }, '"solarYear" is required'],
     ['convert_date', { solarDay: '1', solarMonth: 1, solarYear: 2000 }, 'value of "solarDay" is not an integer'],
     ['convert_date', { solarDay: 1.5, solarMonth: 1, solarYear: 2000 }, 'value of "solarDay" is not an integer'],
@@ -191,6 +195,24 @@ test('bad arguments are tool errors the model can read; a missing tool is a prot
     // Without --allow-writes the writing tool does not exist.
     await assert.rejects(client.callTool({ name: 'save_person', arguments: { name: 'X' } }),
       (e) => e instanceof McpError && e.code === -32602 && /unknown tool "save_person"/.test(e.message));
+  });
+});
+
+// The SDK writes the id after the arguments: the error of a request too long or nested too
+// deep still reaches its call at once, and the session goes on.
+test('the SDK client gets the error of a request too long or too deep, not a timeout', async () => {
+  let deep = 'x';
+  for (let i = 0; i < 100; i++) deep = [deep];
+  await withClient(async (client) => {
+    await client.listTools();
+    for (const [what, args] of [['long', { name: 'x'.repeat(2 << 20) }], ['deep', { name: deep }]]) {
+      const started = Date.now();
+      await assert.rejects(client.callTool({ name: 'cast_chart', arguments: args }, undefined, { timeout: 20000 }),
+        (e) => e instanceof McpError && e.code === -32600, what);
+      assert.ok(Date.now() - started < 10000, what);
+    }
+    const after = await client.callTool({ name: 'cast_chart', arguments: { lunarDay: '5' } });
+    assert.equal(after.isError, undefined);
   });
 });
 
@@ -272,8 +294,14 @@ test('malformed and hostile messages get the protocol errors, and the session go
     ['{"jsonrpc":"2.0","id":12,"method":"tools/call","params":["cast_chart"]}', -32602, 12],
     ['{"jsonrpc":"2.0","id":13,"method":"tools/list","params":{"cursor":"../x"}}', -32602, 13],
     ['{"jsonrpc":"2.0","id":14,"method":"initialize","params":{"protocolVersion":"2025-11-25"}}', -32600, 14],
-    [`{"jsonrpc":"2.0","id":15,"method":"tools/call","params":{"name":"cast_chart","arguments":{"name":${'['.repeat(100000)}}}}`, -32600, null],
-    [huge, -32600, null],
+    [`{"jsonrpc":"2.0","id":15,"method":"tools/call","params":{"name":"cast_chart","arguments":{"name":${'['.repeat(100000)}}}}`, -32600, 15],
+    [huge, -32600, 2],
+    // The id after the deep or the long part: read all the same.
+    [`{"jsonrpc":"2.0","method":"ping","params":{"a":${'['.repeat(100)}${']'.repeat(100)}},"id":17}`, -32600, 17],
+    [`{"jsonrpc":"2.0","method":"ping","params":{"pad":"${'a'.repeat(3 << 20)}"},"id":"eighteen"}`, -32600, 'eighteen'],
+    // Past the limit and no JSON: the id read before the bytes that are none, if any.
+    [`{"id":19,${'\u0001'.repeat(2 << 20)}`, -32600, 19],
+    ['\u0001'.repeat(2 << 20) + '{"id":20}', -32600, null],
   ];
   for (const [line, code, id] of cases) {
     const reply = await raw.request(line);

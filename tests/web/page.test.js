@@ -362,6 +362,10 @@ test('cast() refuses the shared table of bad inputs as the command does', async 
     const line = JSON.stringify(row.input);
     assert.equal(await page.evaluate((l) => window.orvan.cast(JSON.parse(l)), line), batch(line), line);
     const refusal = await page.evaluate(() => window.orvan.lastRefusal);
+    // A rejected year says which branches the stem takes, as the command line does.
+    const rejection = await page.evaluate(() => window.orvan.lastRejection);
+    assert.equal(rejection && rejection.field, row.rejected === undefined ? null : 'yearBranch', line);
+    if (row.explains !== undefined) assert.ok(rejection.reason.includes(row.explains), `${line}: ${rejection.reason}`);
     if (row.field === undefined) {
       assert.equal(refusal, null, line);
       continue;
@@ -383,6 +387,36 @@ test('cast() refuses the shared table of bad inputs as the command does', async 
   assert.equal(await messageShown(page), batchReason('{"sex":"female"}'));
   await pressOk(page);
   await page.waitForFunction(() => document.activeElement.id === 'sex', { timeout: 5000 });
+  await page.closeAll();
+});
+
+// A line past the command line's limit, from a script, the link or a file of people, is
+// refused before it reaches the engine; one just inside goes through whole, and the engine
+// keeps working after both.
+test('a line past the command line\'s limit is an error, and the engine goes on', async () => {
+  const page = await open(fileUrl);
+  const cases = [
+    JSON.stringify({ name: 'x'.repeat(1303125) }),
+    JSON.stringify({ name: '"'.repeat(600000) }),
+    // Read whole by the engine, which then refuses the day.
+    JSON.stringify({ name: 'x'.repeat((1 << 20) - 40), lunarDay: '31' }),
+  ];
+  for (const line of cases) {
+    assert.equal(await page.evaluate((l) => window.orvan.cast(l), line), batch(line), line.slice(0, 40));
+    const after = '{"lunarDay":"5"}';
+    assert.equal(await page.evaluate((l) => window.orvan.cast(JSON.parse(l)), after), batch(after));
+  }
+  assert.equal(await page.evaluate(() => window.orvan.lastRefusal), null);
+  const kept = await page.evaluate(() => window.orvan.importPeople(`{"name":"${'x'.repeat(1303125)}"}\n{"name":"Mai"}\n`));
+  assert.deepEqual(kept, [1]);
+  assert.equal(await page.$eval('#people-status', (p) => p.textContent.includes('line longer than 1048576 bytes')), true);
+  assert.equal(await page.evaluate(() => window.orvan.exportPeople()), '{"id":1,"name":"Mai"}\n');
+  // The shared link: the form shows the name, the status the refusal.
+  await page.goto(`${fileUrl}#name=${'x'.repeat(1303125)}`);
+  await page.evaluate(() => window.orvan.ready);
+  assert.equal(await page.$eval('#status', (p) => p.textContent), 'line 1: line longer than 1048576 bytes');
+  assert.equal(await page.evaluate(() => window.orvan.cast({ lunarDay: '5' })), batch('{"lunarDay":"5"}'));
+  assert.deepEqual(page.errors, []);
   await page.closeAll();
 });
 
@@ -410,7 +444,8 @@ test('the form reads and shows its fields as the window does', async () => {
   const before = await page.evaluate(() => window.orvan.lastSvg);
   await setField(page, 'yearBranch', 'Suu');
   await page.click('#cast');
-  assert.equal(await messageShown(page), 'Can Chi không hợp');
+  assert.equal(await messageShown(page), 'Can Chi không hợp\n' +
+    'year branch "Suu" is Suu, a yin branch; Giap is a yang stem and needs a yang branch: Ti, Dan, Thin, Ngo, Than, Tuat');
   await pressOk(page);
   assert.equal(await page.evaluate(() => window.orvan.lastSvg), before);
 
