@@ -23,4 +23,38 @@ std::vector<OptionDef> WithBirthOptions(std::span<const OptionDef> base) {
     return defs;
 }
 
+std::optional<int> RequestFromArgs(const ParsedArgs& parsed, std::string_view command, Streams io,
+                                   cast::Request& request) {
+    request.input.hour = kHourItems[0];
+    for (const cast::LunarKeyRow& row : cast::kLunarKeys)
+        if (const auto value = parsed.Get(row.option)) request.input.*row.field = std::string(*value);
+    bool birthGiven = false;
+    request.birth = BirthTextsFromArgs(parsed, birthGiven);
+    if (birthGiven) {
+        for (std::string_view lunar : {"day", "month", "stem", "branch", "hour"}) {
+            if (parsed.Has(lunar))
+                return UsageError(command, "--date, --time and --place replace --" + std::string(lunar), io);
+        }
+    }
+    request.sawBirth = birthGiven;
+    request.optionNames = true;
+    request.allowPartial = parsed.Has("allow-partial");
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> DataDirOf(const ParsedArgs& parsed) {
+    if (const auto dir = parsed.Get("data-dir")) return std::filesystem::path(*dir);
+    return std::nullopt;
+}
+
+int ReportRefusal(std::string_view command, const Refusal& refusal, Streams io) {
+    if (refusal.field == "birthYear") return UsageError(command, refusal.reason, io);
+    if (const cast::LunarKeyRow* row = cast::FindLunarKey(refusal.field)) {
+        io.err << command << ": --" << row->option << ": " << refusal.reason << '\n';
+    } else {
+        io.err << command << ": " << refusal.reason << '\n';
+    }
+    return 2;
+}
+
 }  // namespace orvan::cli

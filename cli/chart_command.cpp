@@ -108,36 +108,12 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
     const TextConverter convert = unicode ? &reading::ToVietnamese : nullptr;
 
     cast::Request request;
-    request.input.hour = kHourItems[0];
-    for (const cast::LunarKeyRow& row : cast::kLunarKeys)
-        if (const auto value = parsed.Get(row.option)) request.input.*row.field = std::string(*value);
-    bool birthGiven = false;
-    request.birth = BirthTextsFromArgs(parsed, birthGiven);
-    if (birthGiven) {
-        for (std::string_view lunar : {"day", "month", "stem", "branch", "hour"}) {
-            if (parsed.Has(lunar))
-                return UsageError(kCommand, "--date, --time and --place replace --" + std::string(lunar), io);
-        }
-    }
-    request.sawBirth = birthGiven;
-    request.optionNames = true;
-    request.allowPartial = parsed.Has("allow-partial");
+    if (const std::optional<int> status = RequestFromArgs(parsed, kCommand, io, request)) return *status;
     request.layers = layers.on;
     request.extra = layers.extra;
-    std::optional<std::filesystem::path> dataDir;
-    if (const auto dir = parsed.Get("data-dir")) dataDir = std::filesystem::path(*dir);
-    cast::Caster caster(std::move(dataDir));
+    cast::Caster caster(DataDirOf(parsed));
     Outcome<cast::Cast> outcome = caster.Run(request);
-    if (!outcome) {
-        const Refusal& refusal = outcome.refusal();
-        if (refusal.field == "birthYear") return UsageError(kCommand, refusal.reason, io);
-        if (const cast::LunarKeyRow* row = cast::FindLunarKey(refusal.field)) {
-            io.err << kCommand << ": --" << row->option << ": " << refusal.reason << '\n';
-        } else {
-            io.err << kCommand << ": " << refusal.reason << '\n';
-        }
-        return 2;
-    }
+    if (!outcome) return ReportRefusal(kCommand, outcome.refusal(), io);
     const cast::Cast& chart = *outcome;
     const ChartInput& input = chart.input;
     const ChartSheet& sheet = chart.sheet;

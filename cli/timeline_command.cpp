@@ -112,43 +112,22 @@ int RunTimeline(std::span<const std::string_view> args, Streams io) {
     }
 
     cast::Request request;
-    request.input.hour = kHourItems[0];
-    for (const cast::LunarKeyRow& row : cast::kLunarKeys)
-        if (const auto value = parsed.Get(row.option)) request.input.*row.field = std::string(*value);
-    bool birthGiven = false;
-    request.birth = BirthTextsFromArgs(parsed, birthGiven);
-    if (birthGiven) {
-        for (std::string_view lunar : {"day", "month", "stem", "branch", "hour", "birth-year"})
-            if (parsed.Has(lunar))
-                return UsageError(kCommand, "--date, --time and --place replace --" + std::string(lunar), io);
-    }
-    request.sawBirth = birthGiven;
-    request.optionNames = true;
-    request.allowPartial = parsed.Has("allow-partial");
+    if (const std::optional<int> status = RequestFromArgs(parsed, kCommand, io, request)) return *status;
     request.layers = true;
+    if (request.sawBirth && parsed.Has("birth-year"))
+        return UsageError(kCommand, "--date, --time and --place replace --birth-year", io);
     if (const auto value = parsed.Get("birth-year")) {
         int y = 0;
         if (!ParseYear(*value, y)) return UsageError(kCommand, "birth year '" + std::string(*value) + "' is not a year from 1 to 9999", io);
         request.extra.birthYear = y;
     }
-    std::optional<std::filesystem::path> dataDir;
-    if (const auto dir = parsed.Get("data-dir")) dataDir = std::filesystem::path(*dir);
-    const std::optional<Refusal> parity = CheckYearParity(request.input);
-    cast::Caster caster(std::move(dataDir));
+    cast::Caster caster(DataDirOf(parsed));
     const Outcome<cast::Cast> outcome = caster.Run(request);
-    if (!outcome) {
-        const Refusal& refusal = outcome.refusal();
-        if (const cast::LunarKeyRow* row = cast::FindLunarKey(refusal.field)) {
-            io.err << kCommand << ": --" << row->option << ": " << refusal.reason << '\n';
-        } else {
-            io.err << kCommand << ": " << refusal.reason << '\n';
-        }
-        return 2;
-    }
+    if (!outcome) return ReportRefusal(kCommand, outcome.refusal(), io);
     const cast::Cast& chart = *outcome;
     if (chart.result == ChartResult::Rejected) {
         io.err << kRejectedMessage << '\n';
-        if (parity) io.err << kCommand << ": " << parity->reason << '\n';
+        if (chart.rejection) io.err << kCommand << ": " << chart.rejection->reason << '\n';
         return 1;
     }
     if (!chart.extra.birthYear)
