@@ -11,6 +11,9 @@
 #include "cli/chart_json.h"
 #include "cli/layers_view.h"
 #include "mcp/mcp_tools.h"
+
+#include "cast/timeline_json.h"
+#include "reading/timeline.h"
 #include "reading/viewing_year.h"
 
 namespace orvan::cli::mcp {
@@ -114,6 +117,38 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
                        (extra.birthYear ? ", ages from birth year " + std::to_string(*extra.birthYear) : ", no ages (no birth year)") +
                        ". Each year's palaces and stars are in the structured result.";
     result.text = std::move(text);
+    return result;
+}
+
+ToolResult Timeline(const Json& arguments, ToolSession& session) {
+    std::string reason;
+    const std::optional<int> from = IntegerArgument(arguments, "fromYear", 1, 9999, reason);
+    const std::optional<int> to = IntegerArgument(arguments, "toYear", 1, 9999, reason);
+    IntegerArgument(arguments, "birthYear", 1, 9999, reason);  // the core reads it; its range first
+    if (!reason.empty()) return ToolResult::Failure(reason);
+    reading::YearPalace yearPalace = reading::YearPalace::SmallLimit;
+    if (const auto it = arguments.find("yearPalace"); it != arguments.end()) {
+        const std::optional<reading::YearPalace> named =
+            it->is_string() ? reading::YearPalaceNamed(it->get<std::string>()) : std::nullopt;
+        if (!named) return ToolResult::Failure("\"yearPalace\" must be \"small-limit\" or \"year-branch\"");
+        yearPalace = *named;
+    }
+    cast::Request request;
+    request.layers = true;
+    constexpr std::array<std::string_view, 3> kOwnKeys{"fromYear", "toYear", "yearPalace"};
+    Outcome<cast::Cast> chart = CastArguments(arguments, kOwnKeys, session, std::move(request));
+    if (!chart) return ToolResult::Refused(chart.refusal());
+    if (chart->result != ChartResult::Accepted) return Rejected(*chart);
+    if (!chart->extra.birthYear)
+        return ToolResult::Failure("the timeline needs the birth year: birthYear, or a birth moment (date, time, place)");
+    reading::Timeline timeline;
+    reading::ReadTimeline(ReadInputFacts(chart->input), chart->sheet, *chart->extra.birthYear, yearPalace, timeline,
+                          from, to);
+    ToolResult result;
+    cast::AppendTimelineJson(result.structuredText, timeline);
+    result.text = std::to_string(timeline.decades.size()) + " decades and " + std::to_string(timeline.years.size()) +
+                  " years from birth year " + std::to_string(*chart->extra.birthYear) +
+                  ". Each decade's and year's palaces and transformations are in the structured result.";
     return result;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 // Each tool's input schema is a file of schemas/, compiled in, as its output schema is.
 // clang-format off
-constexpr std::array<ToolDef, 7> kTools{{
+constexpr std::array<ToolDef, 8> kTools{{
     {"cast_chart", "Cast a Purple Star chart",
      "Casts the Purple Star (Tu Vi) birth chart from the birth moment (date, time, place) or from the lunar "
      "birth data: every palace with its name, stars, markers, transformation marks and decade number, the "
@@ -38,6 +38,12 @@ constexpr std::array<ToolDef, 7> kTools{{
      "branch, the lunar age, the decade palace, the small-limit palace, the flowing stars and the year's four "
      "transformations, all computed by the engine. Use it to answer questions over years from facts.",
      schemas::kMcpYearOverviewInputSchema, schemas::kMcpYearOverviewSchema, &YearOverview},
+    {"timeline", "A chart over a whole life",
+     "For a chart (the keys of cast_chart) with a birth year (birthYear, or the birth moment's): every decade "
+     "(its palace, ages, the palace stem and that stem's four transformations on the natal stars) and every "
+     "lunar year from the birth year to age 100 (stem and branch, lunar age, the decade, small-limit and year "
+     "palaces, the year's four transformations), as 'orvan-cli timeline --format json' writes them.",
+     schemas::kMcpTimelineInputSchema, schemas::kTimelineSchema, &Timeline},
     {"find_people", "Find people in the book",
      "Lists the people of the user's people book that match, with their birth data and tags; cast a chart "
      "from a person's fields with cast_chart.",

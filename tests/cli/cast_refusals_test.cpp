@@ -141,6 +141,7 @@ TEST(CastRefusals, ToolSchemasHoldTheCoresKeys) {
     EXPECT_EQ(SchemaKeys("cast_chart"), join({lunar, birth, options, ignored}));
     EXPECT_EQ(SchemaKeys("year_overview"), join({lunar, birth, {"birthYear", "fromYear", "toYear"}}));
     EXPECT_EQ(SchemaKeys("birth_moment"), join({birth}));
+    EXPECT_EQ(SchemaKeys("timeline"), join({lunar, birth, {"birthYear", "fromYear", "toYear", "yearPalace"}}));
 }
 
 }  // namespace

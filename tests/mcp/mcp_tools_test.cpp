@@ -121,6 +121,23 @@ TEST(McpTools, BirthMomentCarriesTheStepsOfTheCommand) {
     EXPECT_EQ(ErrorText(Call(server, "birth_moment", {{"date", "1970-03-12"}, {"time", 730}})), "value of \"time\" is not a string");
 }
 
+// The timeline tool answers what orvan-cli timeline writes for the same birth.
+TEST(McpTools, TimelineIsTheCommandsObject) {
+    mcp::McpServer server(Context());
+    const Json birth = {{"date", "1990-05-17"}, {"time", "08:00"}, {"place", "Ha Noi"}, {"fromYear", 2020}, {"toYear", 2030}};
+    const Json result = Call(server, "timeline", birth)["structuredContent"];
+    const auto command = RunCommand(RunTimeline, {"--format", "json", "--date", "1990-05-17", "--time", "08:00",
+                                                           "--place", "Ha Noi", "--from", "2020", "--to", "2030", "--data-dir", kDataDir});
+    ASSERT_EQ(command.status, 0) << command.err;
+    EXPECT_EQ(result, Json::parse(command.out));
+    EXPECT_EQ(result["years"].size(), 11u);
+    EXPECT_EQ(ErrorText(Call(server, "timeline", {{"yearStem", "Canh"}, {"yearBranch", "Ngo"}})),
+              "the timeline needs the birth year: birthYear, or a birth moment (date, time, place)");
+    EXPECT_EQ(ErrorText(Call(server, "timeline", {{"birthYear", 1990}, {"yearStem", "Canh"}, {"yearBranch", "Ngo"},
+                                                  {"yearPalace", "tai-tue"}})),
+              "\"yearPalace\" must be \"small-limit\" or \"year-branch\"");
+}
+
 // Every year of the range is the viewing-year layer batch --layers gives for that year.
 TEST(McpTools, YearOverviewIsTheViewingYearLayerOfEachYear) {
     mcp::McpServer server(Context());

@@ -184,6 +184,13 @@ with tempfile.TemporaryDirectory() as tmp:
             a = moment() if rng.random() < 0.5 else lunar_line()
             a["fromYear"] = rng.randint(1, 9000)
             a["toYear"] = a["fromYear"] + rng.randint(0, 119)
+        elif name == "timeline":
+            a = moment() if rng.random() < 0.5 else dict(lunar_line(), yearStem="Canh", yearBranch="Ngo", birthYear=1990)
+            if rng.random() < 0.3:
+                a["fromYear"] = rng.randint(1, 3000)
+                a["toYear"] = a["fromYear"] + rng.randint(0, 200)
+            if rng.random() < 0.3:
+                a["yearPalace"] = rng.choice(["small-limit", "year-branch"])
         elif name == "find_people":
             a = {"search": rng.choice(["lan", "thi", "", "zzz"]), "limit": rng.randint(1, 40)}
         elif name == "get_person":
