@@ -3,6 +3,7 @@
 // solar date into that data. Only standard types cross it; the engine behind it may change.
 //
 //   CastChart        in Orvan::cast, which Orvan::chart brings in   (pkg-config: orvan)
+//   CastTimeline     in Orvan::cast
 //   ConvertSolarDate in Orvan::calendar
 //
 // Texts are the engine's VIQR-style ASCII Vietnamese, byte for byte as the chart shows them.
@@ -51,6 +52,44 @@ struct Chart {
 // 1 to 30"). A year stem and branch of different yin/yang parity is rejected and the
 // palaces stay empty.
 Chart CastChart(const BirthData& birth);
+
+// One of the four transformations of a stem on the natal star that carries it.
+struct Transformation {
+    std::string key;   // "HoaLoc", "HoaQuyen", "HoaKhoa" or "HoaKy"
+    std::string star;  // the carrying star's key, "ThamLang"
+    int palace = 0;    // 1..12 clockwise from Dan where the chart has that star; 0 for none
+};
+
+struct Decade {
+    int number = 0;  // 1 = the first
+    int palace = 0;  // 1..12 clockwise from Dan
+    int fromAge = 0;
+    int toAge = 0;
+    std::string stem;  // the palace stem
+    std::vector<Transformation> transformations;
+};
+
+struct TimelineYear {
+    int year = 0;  // lunar year, by the solar year it begins in
+    std::string stem;
+    std::string branch;
+    int age = 0;  // lunar age, 1 in the birth year
+    int decadePalace = 0;  // 0 before the first decade
+    int smallLimitPalace = 0;
+    int yearPalace = 0;  // the small-limit palace of the year
+    std::vector<Transformation> transformations;
+};
+
+struct Timeline {
+    bool accepted = false;
+    std::string message;  // why there is none, as Chart::message says it
+    std::vector<Decade> decades;
+    std::vector<TimelineYear> years;  // the birth year to age 100
+};
+
+// A chart over a whole life: the birth data checked and cast as CastChart does, read with the
+// lunar birth year (its stem and branch must be the chart's).
+Timeline CastTimeline(const BirthData& birth, int birthYear);
 
 // A solar date: Julian calendar before 1583, Gregorian from 1583; year 0 is 1 BC.
 struct SolarDate {

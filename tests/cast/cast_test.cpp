@@ -111,5 +111,33 @@ TEST(Cast, StableCastChartChecksAsEverySurfaceDoes) {
     }
 }
 
+// The stable timeline is the timeline command's, in standard types.
+TEST(StableApi, TimelineInStandardTypes) {
+    api::BirthData birth;
+    birth.yearStem = "At";
+    birth.yearBranch = "Hoi";
+    birth.lunarDay = "21";
+    birth.lunarMonth = "4";
+    birth.hour = "19h45";
+    const api::Timeline t = api::CastTimeline(birth, 1995);
+    ASSERT_TRUE(t.accepted) << t.message;
+    ASSERT_EQ(t.years.size(), 100u);
+    ASSERT_EQ(t.decades.size(), 10u);
+    const api::TimelineYear& y2026 = t.years[31];
+    EXPECT_EQ(y2026.year, 2026);
+    EXPECT_EQ(y2026.stem + " " + y2026.branch, "Binh Ngo");
+    EXPECT_EQ(y2026.age, 32);
+    EXPECT_EQ(y2026.decadePalace, 4);  // Ty, decade 23-32
+    EXPECT_EQ(y2026.yearPalace, 5);    // Ngo
+    ASSERT_EQ(y2026.transformations.size(), 4u);
+    EXPECT_EQ(y2026.transformations[0].key, "HoaLoc");
+    EXPECT_EQ(y2026.transformations[0].star, "ThienDong");
+    EXPECT_EQ(t.decades[2].stem, "Tan");
+    EXPECT_EQ(api::CastTimeline(birth, 1996).message, "birth year 1996 is Binh Ti, not At Hoi");
+    birth.yearStem = "Giap";
+    birth.yearBranch = "Suu";  // a pair no year has: the birth year is refused first
+    EXPECT_EQ(api::CastTimeline(birth, 1985).message, "birth year 1985 is At Suu, not Giap Suu");
+}
+
 }  // namespace
 }  // namespace orvan::cast
