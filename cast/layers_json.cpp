@@ -246,24 +246,30 @@ void Day(JsonBlock& j, const std::optional<DayLayer>& d) {
     PalaceAndNames(j, d->pos, d->palaceNames);
 }
 
+// The part of each palace's relations the ring decides, written once.
+const std::array<std::string, kPalaceCount>& RingRelationsJson() {
+    static const std::array<std::string, kPalaceCount> kTexts = [] {
+        std::array<std::string, kPalaceCount> texts;
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            const PalaceRelations r = RelationsOf(pos);
+            const auto n = [](RingPos p) { return std::to_string(p); };
+            texts[static_cast<std::size_t>(pos - 1)] =
+                R"({"trines":[)" + n(r.trines[0]) + ',' + n(r.trines[1]) + R"(],"opposite":)" + n(r.opposite) +
+                R"(,"flanks":[)" + n(r.flanks[0]) + ',' + n(r.flanks[1]) + R"(],"secretHarmony":)" +
+                n(r.secretHarmony) + R"(,"borrowed":[)";
+        }
+        return texts;
+    }();
+    return kTexts;
+}
+
 void Relations(JsonBlock& j, const RelationsList& relations) {
+    const std::array<std::string, kPalaceCount>& ring = RingRelationsJson();
     j.Char('[');
     for (std::size_t i = 0; i < relations.size(); ++i) {
         const PalaceRelations& r = relations[i];
         if (i > 0) j.Char(',');
-        j.Raw(R"({"trines":[)");
-        Pos(j, r.trines[0]);
-        j.Char(',');
-        Pos(j, r.trines[1]);
-        j.Raw(R"(],"opposite":)");
-        Pos(j, r.opposite);
-        j.Raw(R"(,"flanks":[)");
-        Pos(j, r.flanks[0]);
-        j.Char(',');
-        Pos(j, r.flanks[1]);
-        j.Raw(R"(],"secretHarmony":)");
-        Pos(j, r.secretHarmony);
-        j.Raw(R"(,"borrowed":[)");
+        j.Raw(ring[i]);
         for (std::size_t k = 0; k < r.borrowed.size(); ++k) {
             if (k > 0) j.Char(',');
             j.Quoted(r.borrowed[k]);
@@ -282,9 +288,10 @@ std::size_t MostViewingYearBytes(const ViewingYearLayer& v) {
 }
 
 std::size_t MostLayersBytes(const Layers& layers) {
-    // The decade, month, day and relations: twelve names and twelve relations each well
-    // under 100 bytes, the decade's marks, and at most the fourteen major stars borrowed.
-    std::size_t most = 1024 + MostViewingYearBytes(layers.viewingYear) + 8192;
+    // Four lists of twelve palace names (keys of at most 9 letters), twelve relations of at
+    // most 80 bytes before what they borrow, each major star borrowed by one palace at most,
+    // and the layers' fixed texts.
+    std::size_t most = 1024 + MostViewingYearBytes(layers.viewingYear) + 4 * 12 * 12 + 12 * 80 + 14 * 16 + 512;
     for (const StemMark& mark : layers.decade.transformations) most += mark.starKey.size() + 48;
     for (const PalaceRatings& palace : layers.brightness)
         for (const RatedLine& rated : palace) most += rated.key.size() + 32;

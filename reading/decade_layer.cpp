@@ -6,34 +6,34 @@
 #include <algorithm>
 
 #include "chart/decade_limits.h"
+#include "chart/major_stars.h"
 #include "reading/palace_stems.h"
 
 namespace orvan::reading {
 
-std::vector<DecadeStart> DecadesOf(const ChartSheet& sheet) {
-    std::vector<DecadeStart> decades;
+DecadeList DecadesOf(const ChartSheet& sheet) {
+    DecadeList decades;
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         const int start = DecadeStartIn(sheet.Palace(pos));
-        if (start > 0) decades.push_back({pos, start});
+        if (start > 0) decades.items[decades.count++] = {pos, start};
     }
-    std::sort(decades.begin(), decades.end(),
+    std::sort(decades.items.begin(), decades.items.begin() + static_cast<std::ptrdiff_t>(decades.count),
               [](const DecadeStart& a, const DecadeStart& b) { return a.fromAge < b.fromAge; });
     return decades;
 }
 
 std::optional<int> DecadeNumberOfAge(const ChartSheet& sheet, int age) {
-    const std::vector<DecadeStart> decades = DecadesOf(sheet);
+    const DecadeList decades = DecadesOf(sheet);
     for (std::size_t i = 0; i < decades.size(); ++i)
         if (decades[i].fromAge <= age && age <= decades[i].fromAge + 9) return static_cast<int>(i) + 1;
     return std::nullopt;
 }
 
 bool ReadDecade(const InputFacts& facts, const ChartSheet& sheet, int number, DecadeLayer& out) {
-    return ReadDecade(facts, sheet, DecadesOf(sheet), number, out);
+    return ReadDecade(facts, EmperorPosIn(sheet), DecadesOf(sheet), number, out);
 }
 
-bool ReadDecade(const InputFacts& facts, const ChartSheet& sheet, const std::vector<DecadeStart>& decades,
-                int number, DecadeLayer& out) {
+bool ReadDecade(const InputFacts& facts, RingPos emperor, const DecadeList& decades, int number, DecadeLayer& out) {
     std::vector<StemMark> marks = std::move(out.transformations);
     marks.clear();
     out = DecadeLayer{};
@@ -47,7 +47,7 @@ bool ReadDecade(const InputFacts& facts, const ChartSheet& sheet, const std::vec
     out.palaceNames = RotatedPalaceNames(d.pos);
     if (facts.stem) {
         out.stem = PalaceStem(*facts.stem, d.pos);
-        ReadStemMarks(facts, sheet, *out.stem, out.transformations);
+        ReadStemMarks(facts, emperor, *out.stem, out.transformations);
     }
     return true;
 }

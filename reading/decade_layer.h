@@ -3,6 +3,7 @@
 // the ages it spans, its stem (the palace stem), the four transformations of that stem on the
 // natal stars, and the palace names laid out again from the decade palace.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,18 @@ struct DecadeLayer {
 
 // The palaces that show a decade number, by their first age, earliest first.
 struct DecadeStart { RingPos pos = kNoPos; int fromAge = 0; };
-std::vector<DecadeStart> DecadesOf(const ChartSheet& sheet);
+// At most one a palace, so they stand inline.
+struct DecadeList {
+    std::array<DecadeStart, kPalaceCount> items{};
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const DecadeStart& operator[](std::size_t i) const { return items[i]; }
+    const DecadeStart& front() const { return items[0]; }
+    const DecadeStart* begin() const { return items.data(); }
+    const DecadeStart* end() const { return items.data() + count; }
+};
+DecadeList DecadesOf(const ChartSheet& sheet);
 
 // The number (1 = first) of the decade that holds `age`; nothing outside every decade.
 std::optional<int> DecadeNumberOfAge(const ChartSheet& sheet, int age);
@@ -32,8 +44,8 @@ std::optional<int> DecadeNumberOfAge(const ChartSheet& sheet, int age);
 // Decade `number` of the chart into `out`; false, with `out` cleared, when the chart has no
 // such decade.
 bool ReadDecade(const InputFacts& facts, const ChartSheet& sheet, int number, DecadeLayer& out);
-// The same with the chart's decades already listed by DecadesOf.
-bool ReadDecade(const InputFacts& facts, const ChartSheet& sheet, const std::vector<DecadeStart>& decades,
-                int number, DecadeLayer& out);
+// The same with the chart's decades (DecadesOf) and the emperor's palace (EmperorPosIn)
+// already found.
+bool ReadDecade(const InputFacts& facts, RingPos emperor, const DecadeList& decades, int number, DecadeLayer& out);
 
 }  // namespace orvan::reading

@@ -1,13 +1,25 @@
 #include "reading/layers.h"
 
+#include "chart/major_stars.h"
+
 namespace orvan::reading {
 namespace {
 
 // The decade of the viewing year (or the one asked for), and the month and day asked for.
-void ReadTimeLayers(const InputFacts& facts, const ChartSheet& sheet, const LayerInput& extra, Layers& out) {
-    const std::optional<int> number =
-        extra.decade ? extra.decade : out.viewingYear.age ? DecadeNumberOfAge(sheet, *out.viewingYear.age) : std::nullopt;
-    if (!number || !ReadDecade(facts, sheet, *number, out.decade)) out.decade = DecadeLayer{};
+void ReadTimeLayers(const InputFacts& facts, const ChartSheet& sheet, RingPos emperor, const LayerInput& extra,
+                    Layers& out) {
+    const DecadeList decades = DecadesOf(sheet);
+    std::optional<int> number = extra.decade;
+    if (!number && out.viewingYear.age) {
+        for (std::size_t i = 0; i < decades.size() && !number; ++i)
+            if (decades[i].fromAge <= *out.viewingYear.age && *out.viewingYear.age <= decades[i].fromAge + 9)
+                number = static_cast<int>(i) + 1;
+    }
+    if (!number || !ReadDecade(facts, emperor, decades, *number, out.decade)) {
+        out.decade.number = 0;  // none; the lists keep their room for the next chart
+        out.decade.pos = kNoPos;
+        out.decade.transformations.clear();
+    }
     out.month.reset();
     out.day.reset();
     if (extra.viewingMonth) {
@@ -34,8 +46,9 @@ void ReadLayers(const ChartInput& input, const ChartSheet& sheet, const LayerInp
     ReadCentre(input, facts, sheet, extra, out.centre);
     ReadViewingYear(facts, sheet, extra, out.viewingYear);
     out.yearPalaceNames = RotatedPalaceNames(out.viewingYear.smallLimitPos);
-    ReadTimeLayers(facts, sheet, extra, out);
-    ReadRelations(sheet, out.relations);
+    const RingPos emperor = EmperorPosIn(sheet);
+    ReadTimeLayers(facts, sheet, emperor, extra, out);
+    ReadRelations(emperor, out.relations);
 }
 
 bool BirthYearContradicts(const ChartInput& input, int birthYear) {

@@ -32,21 +32,34 @@ PalaceRelations RelationsOf(RingPos pos) {
     return r;
 }
 
-void ReadRelations(const ChartSheet& sheet, RelationsList& out) {
-    const RingPos emperor = EmperorPosIn(sheet);
+void ReadRelations(const ChartSheet& sheet, RelationsList& out) { ReadRelations(EmperorPosIn(sheet), out); }
+
+void ReadRelations(RingPos emperor, RelationsList& out) {
+    // The ring's relations never change; only what a palace borrows depends on the chart.
+    static const RelationsList kRing = [] {
+        RelationsList ring;
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) ring[static_cast<std::size_t>(pos - 1)] = RelationsOf(pos);
+        return ring;
+    }();
+    std::array<RingPos, kMajorStarCount> majorPos{};
     std::array<int, kPalaceCount> majorCount{};
     if (emperor != kNoPos)
+        for (int star = 0; star < kMajorStarCount; ++star) {
+            majorPos[static_cast<std::size_t>(star)] = MajorStarPos(static_cast<MajorStar>(star), emperor);
+            ++majorCount[static_cast<std::size_t>(majorPos[static_cast<std::size_t>(star)] - 1)];
+        }
+    for (std::size_t i = 0; i < kPalaceCount; ++i) {
+        PalaceRelations& r = out[i];
+        const PalaceRelations& ring = kRing[i];
+        r.pos = ring.pos;
+        r.trines = ring.trines;
+        r.opposite = ring.opposite;
+        r.flanks = ring.flanks;
+        r.secretHarmony = ring.secretHarmony;
+        r.borrowed.clear();
+        if (emperor == kNoPos || majorCount[i] != 0) continue;
         for (int star = 0; star < kMajorStarCount; ++star)
-            ++majorCount[static_cast<std::size_t>(MajorStarPos(static_cast<MajorStar>(star), emperor) - 1)];
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        PalaceRelations& r = out[static_cast<std::size_t>(pos - 1)];
-        std::vector<std::string_view> borrowed = std::move(r.borrowed);
-        r = RelationsOf(pos);
-        borrowed.clear();
-        if (emperor != kNoPos && majorCount[static_cast<std::size_t>(pos - 1)] == 0)
-            for (int star = 0; star < kMajorStarCount; ++star)
-                if (MajorStarPos(static_cast<MajorStar>(star), emperor) == r.opposite) borrowed.push_back(MajorKey(star));
-        r.borrowed = std::move(borrowed);
+            if (majorPos[static_cast<std::size_t>(star)] == r.opposite) r.borrowed.push_back(MajorKey(star));
     }
 }
 

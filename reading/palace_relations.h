@@ -29,5 +29,7 @@ PalaceRelations RelationsOf(RingPos pos);
 
 // All twelve, with the stars borrowed on this sheet. Reuses the lists' capacity.
 void ReadRelations(const ChartSheet& sheet, RelationsList& out);
+// The same with the emperor's palace (EmperorPosIn of the sheet) already found.
+void ReadRelations(RingPos emperor, RelationsList& out);
 
 }  // namespace orvan::reading

@@ -23,8 +23,11 @@ bool IsHourStar(Carrier c) { return c == Carrier::VanXuong || c == Carrier::VanK
 std::string_view CarrierKey(Carrier star) { return kCarrierKeys[static_cast<std::size_t>(star)]; }
 
 void ReadStemMarks(const InputFacts& facts, const ChartSheet& sheet, Stem stem, std::vector<StemMark>& out) {
+    ReadStemMarks(facts, EmperorPosIn(sheet), stem, out);
+}
+
+void ReadStemMarks(const InputFacts& facts, RingPos emperor, Stem stem, std::vector<StemMark>& out) {
     out.clear();
-    const RingPos emperor = EmperorPosIn(sheet);
     const std::array<Carrier, 4> carriers = TransformationCarriers(stem);
     for (std::size_t m = 0; m < carriers.size(); ++m) {
         const Carrier c = carriers[m];
