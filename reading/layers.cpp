@@ -36,6 +36,12 @@ void ReadLayers(const ChartInput& input, const ChartSheet& sheet, const LayerInp
     out.yearPalaceNames = RotatedPalaceNames(out.viewingYear.smallLimitPos);
     ReadTimeLayers(facts, sheet, extra, out);
     ReadRelations(sheet, out.relations);
+    out.patternScope = extra.patterns;
+    if (extra.patterns) {
+        ReadPatterns(sheet, facts.stem, extra.brightness, *extra.patterns, out.patterns);
+    } else {
+        out.patterns.clear();
+    }
 }
 
 bool BirthYearContradicts(const ChartInput& input, int birthYear) {
