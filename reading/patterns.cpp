@@ -267,7 +267,7 @@ const std::array<Row, 59> kPatterns{{
          for (B b : {B::Ti, B::Suu, B::Dan}) {
              const RingPos pos = PosOf(b);
              Add(h, "at Ti, Suu or Dan, one of three palaces in a row that hold the life palace",
-                 pos == c.life ? Where::Life : Where::Flank, pos, c.stars[static_cast<std::size_t>(pos - 1)] & met);
+                 Where::Run, pos, c.stars[static_cast<std::size_t>(pos - 1)] & met);
          }
          return true;
      }},

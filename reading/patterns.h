@@ -20,7 +20,8 @@ enum class PatternScope : std::uint8_t { Confirmed, All };
 std::optional<PatternScope> PatternScopeNamed(std::string_view name);  // "confirmed", "all"
 
 // How a condition's palace stands to the life palace, so a reader can check it.
-enum class Where : std::uint8_t { Life, FourSides, Flank, Opposite, SecretHarmony };
+// Run: one of three palaces in a row that hold the life palace.
+enum class Where : std::uint8_t { Life, FourSides, Flank, Opposite, SecretHarmony, Run };
 
 struct PatternCondition {
     std::string_view text;  // ASCII, e.g. "in the life palace at Ngo"
