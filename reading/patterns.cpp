@@ -67,6 +67,7 @@ struct Chart {
 using Match = bool (*)(const Chart&, PatternHit&);
 
 void Add(PatternHit& hit, std::string_view text, Where where, RingPos palace, Mask stars, bool bright = false) {
+    if (hit.conditionCount == hit.conditions.size()) return;  // no row asks for more
     PatternCondition& c = hit.conditions[hit.conditionCount++];
     c = PatternCondition{};
     c.text = text;
