@@ -330,8 +330,21 @@ void Patterns(JsonBlock& j, const std::vector<PatternHit>& hits) {
     j.Char(']');
 }
 
-// Every text of a hit is a short literal: a generous bound per hit.
-std::size_t MostPatternsBytes(const std::vector<PatternHit>& hits) { return 64 + hits.size() * 2048; }
+// The fixed texts of a hit are under 200 bytes, of a condition and a breaker under 64 and
+// of a source tag under 8; the rest are the hit's own literals.
+std::size_t MostPatternsBytes(const std::vector<PatternHit>& hits) {
+    std::size_t most = 64;
+    for (const PatternHit& hit : hits) {
+        const PatternInfo& info = InfoOf(hit);
+        most += 200 + info.key.size() + info.name.size() + 8 * info.sources.size() + 8 * hit.conditions.size();
+        for (const PatternCondition& c : hit.Conditions()) {
+            most += 64 + c.text.size();
+            for (std::string_view star : c.Stars()) most += star.size() + 4;
+        }
+        for (const BreakingStar& b : hit.BrokenBy()) most += 64 + b.star.size();
+    }
+    return most;
+}
 
 // Generous bounds: every fixed text of an object is well under its constant.
 std::size_t MostViewingYearBytes(const ViewingYearLayer& v) {

@@ -38,7 +38,7 @@ void ReadLayers(const ChartInput& input, const ChartSheet& sheet, const LayerInp
     ReadRelations(sheet, out.relations);
     out.patternScope = extra.patterns;
     if (extra.patterns) {
-        ReadPatterns(sheet, facts.stem, extra.brightness, *extra.patterns, out.patterns);
+        ReadPatterns(sheet, facts.stem, extra.brightness, *extra.patterns, out.patterns, out.ratingCache);
     } else {
         out.patterns.clear();
     }

@@ -368,13 +368,19 @@ const std::vector<PatternInfo>& Infos() {
     return infos;
 }
 
-void ReadStars(const ChartSheet& sheet, Chart& c) {
+// A line's star row comes from the cache by the text's address, as the brightness reading
+// finds it, so a chart costs no text lookups once its literals have been met.
+void ReadStars(const ChartSheet& sheet, Chart& c, RatingCache& cache) {
     const std::vector<int>& starOf = StarOfRow();
     for (std::size_t p = 0; p < kPalaceCount; ++p) {
         Mask m = 0;
         for (const PalaceLine& line : sheet.palaces[p].Lines()) {
-            const int row = StarKeyIndex(line.text);
-            if (row >= 0 && starOf[static_cast<std::size_t>(row)] >= 0) m |= Mask{1} << starOf[static_cast<std::size_t>(row)];
+            const std::string_view text = line.text;
+            RatingCache::Entry& slot = cache.SlotFor(text);
+            if (slot.data != text.data() || slot.size != text.size() || slot.data == nullptr)
+                slot = {text.data(), text.size(), StarKeyIndex(text)};
+            if (slot.row >= 0 && starOf[static_cast<std::size_t>(slot.row)] >= 0)
+                m |= Mask{1} << starOf[static_cast<std::size_t>(slot.row)];
         }
         c.stars[p] = m;
     }
@@ -424,13 +430,19 @@ std::size_t PatternHit::Palaces(std::array<RingPos, 6>& out) const {
 
 void ReadPatterns(const ChartSheet& sheet, std::optional<Stem> yearStem, BrightnessTable table, PatternScope scope,
                   std::vector<PatternHit>& out) {
+    thread_local RatingCache cache;
+    ReadPatterns(sheet, yearStem, table, scope, out, cache);
+}
+
+void ReadPatterns(const ChartSheet& sheet, std::optional<Stem> yearStem, BrightnessTable table, PatternScope scope,
+                  std::vector<PatternHit>& out, RatingCache& cache) {
     out.clear();
     if (sheet.lifePalacePos < 1 || sheet.lifePalacePos > kPalaceCount) return;
     Chart c;
     c.life = sheet.lifePalacePos;
     c.stem = yearStem;
     c.table = table;
-    ReadStars(sheet, c);
+    ReadStars(sheet, c, cache);
     PatternHit hit;
     for (const Row& row : kPatterns) {
         if (scope == PatternScope::Confirmed && row.info.status != PatternStatus::Confirmed) continue;

@@ -68,5 +68,8 @@ std::span<const PatternInfo> PatternInfos();          // table order
 // for a chart without a life palace.
 void ReadPatterns(const ChartSheet& sheet, std::optional<Stem> yearStem, BrightnessTable table,
                   PatternScope scope, std::vector<PatternHit>& out);
+// The same, finding each line's star through the cache the brightness reading keeps.
+void ReadPatterns(const ChartSheet& sheet, std::optional<Stem> yearStem, BrightnessTable table,
+                  PatternScope scope, std::vector<PatternHit>& out, RatingCache& cache);
 
 }  // namespace orvan::reading
