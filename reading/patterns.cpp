@@ -52,7 +52,7 @@ struct Chart {
     BrightnessTable table = BrightnessTable::Vietnamese;
 
     bool Has(RingPos pos, Mask m) const { return (stars[static_cast<std::size_t>(pos - 1)] & m) == m; }
-    bool Branch(std::initializer_list<orvan::Branch> at) const {
+    bool LifeAt(std::initializer_list<orvan::Branch> at) const {
         return std::find(at.begin(), at.end(), BranchAt(life)) != at.end();
     }
     bool Bright(RingPos pos, S s) const {
@@ -151,7 +151,9 @@ struct Row {
 constexpr PatternStatus kC = PatternStatus::Confirmed;
 constexpr PatternStatus kS = PatternStatus::SingleSource;
 
-// Only rows whose sources agree on the core; a stand-in is used where the table says so.
+// One row per pattern whose sources agree on its core condition; where they give two rules
+// that cannot both be read, the pattern is left out, or kept in the one reading named beside
+// its row. Years, brightness beyond the core and other grading are not conditions.
 // clang-format off
 const std::array<Row, 59> kPatterns{{
     {{"TuPhuDongCung", "Tử Phủ Đồng Cung", "cat", kC, "T2 T3 T5"}, true, 0,
@@ -163,7 +165,7 @@ const std::array<Row, 59> kPatterns{{
     {{"QuanThanKhanhHoi", "Quân Thần Khánh Hội", "cat", kC, "T2 T5 T12"}, true, 0,
      +[](const Chart& c, PatternHit& h) { return InLife(c, h, Bit(TuVi) | Bit(TaPhu) | Bit(HuuBat), "together in the life palace"); }},
     {{"CucHuongLyMinh", "Cực Hướng Ly Minh", "cat", kC, "T2 T3 T5"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Ngo}) && InLife(c, h, Bit(TuVi), "in the life palace at Ngo"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Ngo}) && InLife(c, h, Bit(TuVi), "in the life palace at Ngo"); }},
     {{"CoNguyetDongLuong", "Cơ Nguyệt Đồng Lương", "cat", kC, "T2 T3 T5"}, true, kVoidAndBane,
      +[](const Chart& c, PatternHit& h) { return AllInFour(c, h, {ThienCo, ThaiAm, ThienDong, ThienLuong}); }},
     {{"SatPhaTham", "Sát Phá Tham", "bien", kC, "T2 T3"}, false, 0,
@@ -177,16 +179,16 @@ const std::array<Row, 59> kPatterns{{
     {{"CoLuong", "Cơ Lương", "cat", kC, "T2 T3 T5 T12"}, true, 0,
      +[](const Chart& c, PatternHit& h) { return InLife(c, h, Bit(ThienCo) | Bit(ThienLuong), "together in the life palace"); }},
     {{"CuCoDongLam", "Cự Cơ Đồng Lâm", "cat", kC, "T2 T3 T5"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Mao}) && InLife(c, h, Bit(ThienCo) | Bit(CuMon), "together in the life palace at Mao"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Mao}) && InLife(c, h, Bit(ThienCo) | Bit(CuMon), "together in the life palace at Mao"); }},
     {{"CuNhatDongCung", "Cự Nhật Đồng Cung", "cat", kC, "T2 T3 T5"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Dan, B::Than}) && InLife(c, h, Bit(ThaiDuong) | Bit(CuMon), "together in the life palace at Dan or Than"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Dan, B::Than}) && InLife(c, h, Bit(ThaiDuong) | Bit(CuMon), "together in the life palace at Dan or Than"); }},
     {{"ThamVuDongHanh", "Tham Vũ Đồng Hành", "cat", kC, "T2 T5"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Suu, B::Mui}) && InLife(c, h, Bit(VuKhuc) | Bit(ThamLang), "together in the life palace at Suu or Mui"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Suu, B::Mui}) && InLife(c, h, Bit(VuKhuc) | Bit(ThamLang), "together in the life palace at Suu or Mui"); }},
     {{"DuongLuongXuongLoc", "Dương Lương Xương Lộc", "cat", kC, "T2 T5"}, true, 0,
      +[](const Chart& c, PatternHit& h) { return AllInFour(c, h, {ThaiDuong, ThienLuong, VanXuong, LocTon}); }},
     // Dan and Than: the palaces two of the three sources name.
     {{"HungTuTrieuVien", "Hùng Tú Triều Viên", "cat", kC, "T2 T3 T5"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Dan, B::Than}) && InLife(c, h, Bit(LiemTrinh), "in the life palace at Dan or Than"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Dan, B::Than}) && InLife(c, h, Bit(LiemTrinh), "in the life palace at Dan or Than"); }},
     {{"HinhTuGiapAn", "Hình Tù Giáp Ấn", "hung", kS, "T2"}, false, 0,
      +[](const Chart& c, PatternHit& h) { return InLife(c, h, Bit(ThienHinh) | Bit(LiemTrinh) | Bit(ThienTuong), "together in the life palace"); }},
     {{"LinhXuongDaVu", "Linh Xương Đà Vũ", "hung", kS, "T2"}, false, 0,
@@ -200,18 +202,18 @@ const std::array<Row, 59> kPatterns{{
          return BrightInFour(c, h, ThaiDuong, false) && BrightInFour(c, h, ThaiAm, false) && InFour(c, h, CuMon);
      }},
     {{"NhatChieuLoiMon", "Nhật Chiếu Lôi Môn", "cat", kC, "T2 T3 T5 T12"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Mao}) && InLife(c, h, Bit(ThaiDuong), "in the life palace at Mao"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Mao}) && InLife(c, h, Bit(ThaiDuong), "in the life palace at Mao"); }},
     {{"KimXanQuangHuy", "Kim Xán Quang Huy", "cat", kC, "T2 T5"}, true, 0,
      +[](const Chart& c, PatternHit& h) {
-         return c.Branch({B::Ngo}) && (c.stars[static_cast<std::size_t>(c.life - 1)] & kMajorStars) == Bit(ThaiDuong) &&
+         return c.LifeAt({B::Ngo}) && (c.stars[static_cast<std::size_t>(c.life - 1)] & kMajorStars) == Bit(ThaiDuong) &&
                 InLife(c, h, Bit(ThaiDuong), "alone in the life palace at Ngo");
      }},
     {{"NguyetLangThienMon", "Nguyệt Lãng Thiên Môn", "cat", kC, "T2 T5"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Hoi}) && InLife(c, h, Bit(ThaiAm), "in the life palace at Hoi"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Hoi}) && InLife(c, h, Bit(ThaiAm), "in the life palace at Hoi"); }},
     // The reading with the life palace at Mui; the other school's is Nguyet Sinh Thuong Hai.
     {{"MinhChauXuatHai", "Minh Châu Xuất Hải", "cat", kC, "T2 T5"}, true, 0,
      +[](const Chart& c, PatternHit& h) {
-         if (!c.Branch({B::Mui}) || (c.stars[static_cast<std::size_t>(c.life - 1)] & kMajorStars) != 0) return false;
+         if (!c.LifeAt({B::Mui}) || (c.stars[static_cast<std::size_t>(c.life - 1)] & kMajorStars) != 0) return false;
          const RingPos mao = PosOf(B::Mao), hoi = PosOf(B::Hoi);
          if (!InOpposite(c, h, Bit(ThienDong) | Bit(CuMon)) || !c.Has(mao, Bit(ThaiDuong)) || !c.Has(hoi, Bit(ThaiAm)) ||
              !c.Bright(mao, ThaiDuong) || !c.Bright(hoi, ThaiAm))
@@ -221,9 +223,9 @@ const std::array<Row, 59> kPatterns{{
          return true;
      }},
     {{"NguyetSinhThuongHai", "Nguyệt Sinh Thương Hải", "cat", kC, "T2 T5 T12"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Ti}) && InLife(c, h, Bit(ThaiAm) | Bit(ThienDong), "together in the life palace at Ti"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Ti}) && InLife(c, h, Bit(ThaiAm) | Bit(ThienDong), "together in the life palace at Ti"); }},
     {{"NhatNguyetDongCung", "Nhật Nguyệt Đồng Cung", "cat", kC, "T2 T3 T5 T12"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Suu, B::Mui}) && InOpposite(c, h, Bit(ThaiDuong) | Bit(ThaiAm)); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Suu, B::Mui}) && InOpposite(c, h, Bit(ThaiDuong) | Bit(ThaiAm)); }},
     {{"NhatNguyetGiapMenh", "Nhật Nguyệt Giáp Mệnh", "cat", kC, "T2 T5 T12"}, true, 0,
      +[](const Chart& c, PatternHit& h) { return Flanked(c, h, Bit(ThaiDuong), Bit(ThaiAm)); }},
     {{"DanTriQueTri", "Đan Trì Quế Trì", "cat", kC, "T2 T5"}, true, 0,
@@ -236,30 +238,30 @@ const std::array<Row, 59> kPatterns{{
          return false;
      }},
     {{"ThachTrungAnNgoc", "Thạch Trung Ẩn Ngọc", "cat", kC, "T2 T3 T5 T12"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Ti, B::Ngo}) && InLife(c, h, Bit(CuMon), "in the life palace at Ti or Ngo"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Ti, B::Ngo}) && InLife(c, h, Bit(CuMon), "in the life palace at Ti or Ngo"); }},
     {{"ThatSatTrieuDau", "Thất Sát Triều Đẩu", "cat", kC, "T2 T5 T12"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Dan, B::Than}) && InLife(c, h, Bit(ThatSat), "in the life palace at Dan or Than"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Dan, B::Than}) && InLife(c, h, Bit(ThatSat), "in the life palace at Dan or Than"); }},
     {{"AnhTinhNhapMieu", "Anh Tinh Nhập Miếu", "cat", kC, "T2 T3 T5"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Ti, B::Ngo}) && InLife(c, h, Bit(PhaQuan), "in the life palace at Ti or Ngo"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Ti, B::Ngo}) && InLife(c, h, Bit(PhaQuan), "in the life palace at Ti or Ngo"); }},
     {{"ThoTinhNhapMieu", "Thọ Tinh Nhập Miếu", "cat", kC, "T3 T5"}, true, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Ngo}) && InLife(c, h, Bit(ThienLuong), "in the life palace at Ngo"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Ngo}) && InLife(c, h, Bit(ThienLuong), "in the life palace at Ngo"); }},
     {{"KinhDuongNhapMieu", "Kình Dương Nhập Miếu", "cat", kC, "T3 T12"}, true, 0,
      +[](const Chart& c, PatternHit& h) {
-         return c.Branch({B::Thin, B::Tuat, B::Suu, B::Mui}) && InLife(c, h, Bit(KinhDuong), "in the life palace at Thin, Tuat, Suu or Mui");
+         return c.LifeAt({B::Thin, B::Tuat, B::Suu, B::Mui}) && InLife(c, h, Bit(KinhDuong), "in the life palace at Thin, Tuat, Suu or Mui");
      }},
     {{"MaDauDoiKiem", "Mã Đầu Đới Kiếm", "bien", kC, "T3 T5 T12"}, false, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Ngo}) && InLife(c, h, Bit(KinhDuong), "in the life palace at Ngo"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Ngo}) && InLife(c, h, Bit(KinhDuong), "in the life palace at Ngo"); }},
     {{"HoaTinhPhanQuy", "Hóa Tinh Phản Quý", "cat", kC, "T3 T5"}, true, 0,
      +[](const Chart& c, PatternHit& h) {
-         if (c.stem == Stem::Dinh && c.Branch({B::Tuat})) return InLife(c, h, Bit(ThienDong), "in the life palace at Tuat, a Dinh year");
-         if (c.stem == Stem::Tan && c.Branch({B::Thin})) return InLife(c, h, Bit(CuMon), "in the life palace at Thin, a Tan year");
+         if (c.stem == Stem::Dinh && c.LifeAt({B::Tuat})) return InLife(c, h, Bit(ThienDong), "in the life palace at Tuat, a Dinh year");
+         if (c.stem == Stem::Tan && c.LifeAt({B::Thin})) return InLife(c, h, Bit(CuMon), "in the life palace at Thin, a Tan year");
          return false;
      }},
     {{"TamKyGiaHoi", "Tam Kỳ Gia Hội", "cat", kC, "T2 T3 T5"}, true, Bit(DiaKhong) | Bit(DiaKiep),
      +[](const Chart& c, PatternHit& h) { return AllInFour(c, h, {HoaLoc, HoaQuyen, HoaKhoa}); }},
     {{"TamHoaLienChau", "Tam Hóa Liên Châu", "cat", kS, "T3"}, true, 0,
      +[](const Chart& c, PatternHit& h) {
-         if (!c.Branch({B::Ti, B::Suu, B::Dan})) return false;
+         if (!c.LifeAt({B::Ti, B::Suu, B::Dan})) return false;
          Mask met = 0;
          for (B b : {B::Ti, B::Suu, B::Dan}) met |= c.stars[static_cast<std::size_t>(PosOf(b) - 1)] & (Bit(HoaLoc) | Bit(HoaQuyen) | Bit(HoaKhoa));
          bool each = true;
@@ -341,7 +343,7 @@ const std::array<Row, 59> kPatterns{{
      +[](const Chart& c, PatternHit& h) { return Flanked(c, h, Bit(KinhDuong), Bit(DaLa)); }},
     {{"HoaThamLinhTham", "Hỏa Tham Linh Tham", "cat", kC, "T2 T3 T5 T12"}, true, 0,
      +[](const Chart& c, PatternHit& h) {
-         if (!c.Branch({B::Thin, B::Tuat, B::Suu, B::Mui})) return false;
+         if (!c.LifeAt({B::Thin, B::Tuat, B::Suu, B::Mui})) return false;
          return InLife(c, h, Bit(ThamLang) | Bit(HoaTinh), "together in the life palace at Thin, Tuat, Suu or Mui") ||
                 InLife(c, h, Bit(ThamLang) | Bit(LinhTinh), "together in the life palace at Thin, Tuat, Suu or Mui");
      }},
@@ -355,7 +357,7 @@ const std::array<Row, 59> kPatterns{{
          return true;
      }},
     {{"KhongKiepTyHoi", "Không Kiếp Tỵ Hợi", "bien", kC, "T3 T12"}, false, 0,
-     +[](const Chart& c, PatternHit& h) { return c.Branch({B::Ty, B::Hoi}) && InLife(c, h, Bit(DiaKhong) | Bit(DiaKiep), "together in the life palace at Ty or Hoi"); }},
+     +[](const Chart& c, PatternHit& h) { return c.LifeAt({B::Ty, B::Hoi}) && InLife(c, h, Bit(DiaKhong) | Bit(DiaKiep), "together in the life palace at Ty or Hoi"); }},
 }};
 // clang-format on
 

@@ -202,7 +202,7 @@ TEST(Patterns, EachPatternHasItsChartAndMissesTheNearOne) {
 TEST(Patterns, EveryPatternOfTheTableHasACase) {
     std::set<std::string_view> cased;
     for (const PatternCase& c : kCases) cased.insert(c.key);
-    // The four whose conditions ask for brightness are checked against the table below.
+    // Those whose conditions ask for brightness are checked against the table below.
     for (std::string_view key : {"NhatNguyetTinhMinh", "NhatNguyetPhanBoi", "NhatNguyetTangHuy", "DanTriQueTri", "MinhChauXuatHai"})
         cased.insert(key);
     for (const PatternInfo& info : PatternInfos()) EXPECT_TRUE(cased.count(info.key)) << info.key;
