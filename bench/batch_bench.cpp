@@ -1,6 +1,6 @@
 // orvan-cli batch throughput: JSON Lines of the fixed input set into a stream that
 // drops its bytes; goals on one core: at least 200,000 charts a second, and 100,000 with
-// the reading layers (--layers).
+// the reading layers (--layers), and 100,000 with the layers and every named pattern.
 
 #include <benchmark/benchmark.h>
 
@@ -38,9 +38,13 @@ void BM_BatchFreshSheet(benchmark::State& state) { RunBatchBench(state, {}); }
 void BM_BatchCarrySheet(benchmark::State& state) { RunBatchBench(state, {"--carry-sheet"}); }
 // The layers for a fixed viewing year, so that runs in different years measure the same work.
 void BM_BatchLayers(benchmark::State& state) { RunBatchBench(state, {"--layers", "--viewing-year", "2024"}); }
+void BM_BatchPatterns(benchmark::State& state) {
+    RunBatchBench(state, {"--layers", "--viewing-year", "2024", "--patterns", "all"});
+}
 BENCHMARK(BM_BatchFreshSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchCarrySheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchPatterns)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

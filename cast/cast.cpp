@@ -109,6 +109,15 @@ std::optional<Refusal> SetOption(Request& request, const OptionKeyRow& row, cons
                 request.layers = true;
                 return std::nullopt;
             }
+            if (row.key == "patterns") {
+                const std::optional<reading::PatternScope> scope = reading::PatternScopeNamed(value.text);
+                if (!scope)
+                    return KeyRefusal(row.key, value.text, "confirmed or all",
+                                      "unknown pattern scope '" + std::string(value.text) + "' (confirmed or all)");
+                request.extra.patterns = *scope;
+                request.layers = true;
+                return std::nullopt;
+            }
             const std::optional<reading::BrightnessTable> table = reading::FindBrightnessTable(value.text);
             if (!table)
                 return KeyRefusal(row.key, value.text, BrightnessNames(),

@@ -57,7 +57,7 @@ inline constexpr std::array<BirthKeyRow, 11> kBirthKeys{{
 enum class OptionKind { Flag, Year, Word, Count, Date };
 struct OptionKeyRow { std::string_view key; OptionKind kind; bool inLines; };
 // clang-format off
-inline constexpr std::array<OptionKeyRow, 10> kOptionKeys{{
+inline constexpr std::array<OptionKeyRow, 11> kOptionKeys{{
     {"layers",       OptionKind::Flag,  false},
     {"viewingYear",  OptionKind::Year,  false},
     {"birthYear",    OptionKind::Year,  false},
@@ -68,6 +68,7 @@ inline constexpr std::array<OptionKeyRow, 10> kOptionKeys{{
     {"viewingLeap",  OptionKind::Flag,  true },
     {"viewingDay",   OptionKind::Date,  true },
     {"monthBase",    OptionKind::Word,  true },
+    {"patterns",     OptionKind::Word,  true },
 }};
 // clang-format on
 

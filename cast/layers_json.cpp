@@ -279,6 +279,80 @@ void Relations(JsonBlock& j, const RelationsList& relations) {
     j.Char(']');
 }
 
+void Patterns(JsonBlock& j, const std::vector<PatternHit>& hits) {
+    j.Char('[');
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const PatternHit& hit = hits[i];
+        const PatternInfo& info = InfoOf(hit);
+        if (i > 0) j.Char(',');
+        j.Raw(R"({"key":)");
+        j.Quoted(info.key);
+        j.Raw(R"(,"name":)");
+        j.Quoted(info.name);
+        j.Raw(R"(,"class":)");
+        j.Quoted(info.klass);
+        j.Raw(R"(,"status":)");
+        j.Quoted(StatusName(info.status));
+        j.Raw(R"(,"palaces":[)");
+        std::array<RingPos, 6> palaces{};
+        const std::size_t count = hit.Palaces(palaces);
+        for (std::size_t k = 0; k < count; ++k) {
+            if (k > 0) j.Char(',');
+            Pos(j, palaces[k]);
+        }
+        j.Raw(R"(],"conditions":[)");
+        for (std::size_t k = 0; k < hit.Conditions().size(); ++k) {
+            const PatternCondition& c = hit.Conditions()[k];
+            if (k > 0) j.Char(',');
+            j.Raw(R"({"text":)");
+            j.Quoted(c.text);
+            j.Raw(R"(,"palace":)");
+            Pos(j, c.palace);
+            j.Raw(R"(,"stars":[)");
+            for (std::size_t s = 0; s < c.Stars().size(); ++s) {
+                if (s > 0) j.Char(',');
+                j.Quoted(c.Stars()[s]);
+            }
+            j.Raw("]}");
+        }
+        j.Raw(hit.Broken() ? R"(],"broken":true,"brokenBy":[)" : R"(],"broken":false,"brokenBy":[)");
+        for (std::size_t k = 0; k < hit.BrokenBy().size(); ++k) {
+            if (k > 0) j.Char(',');
+            j.Raw(R"({"star":)");
+            j.Quoted(hit.BrokenBy()[k].star);
+            j.Raw(R"(,"palace":)");
+            Pos(j, hit.BrokenBy()[k].palace);
+            j.Char('}');
+        }
+        j.Raw(R"(],"sources":[)");
+        std::string_view tags = info.sources;
+        for (bool first = true; !tags.empty(); first = false) {
+            const std::size_t space = tags.find(' ');
+            if (!first) j.Char(',');
+            j.Quoted(tags.substr(0, space));
+            tags = space == std::string_view::npos ? std::string_view{} : tags.substr(space + 1);
+        }
+        j.Raw("]}");
+    }
+    j.Char(']');
+}
+
+// The fixed texts of a hit are under 200 bytes, of a condition and a breaker under 64 and
+// of a source tag under 8; the rest are the hit's own literals.
+std::size_t MostPatternsBytes(const std::vector<PatternHit>& hits) {
+    std::size_t most = 64;
+    for (const PatternHit& hit : hits) {
+        const PatternInfo& info = InfoOf(hit);
+        most += 200 + info.key.size() + info.name.size() + 8 * info.sources.size() + 8 * hit.conditions.size();
+        for (const PatternCondition& c : hit.Conditions()) {
+            most += 64 + c.text.size();
+            for (std::string_view star : c.Stars()) most += star.size() + 4;
+        }
+        for (const BreakingStar& b : hit.BrokenBy()) most += 64 + b.star.size();
+    }
+    return most;
+}
+
 // Generous bounds: every fixed text of an object is well under its constant.
 std::size_t MostViewingYearBytes(const ViewingYearLayer& v) {
     std::size_t most = 256;
@@ -298,7 +372,7 @@ std::size_t MostLayersBytes(const Layers& layers) {
     const CentreLayer& c = layers.centre;
     if (c.napAm != nullptr) most += c.napAm->key.size();
     for (const KeyedText* fact : {&c.lifeLord, &c.bodyLord, &c.destinyBureau, &c.yinYangHarmony}) most += fact->key.size();
-    return most;
+    return most + MostPatternsBytes(layers.patterns);
 }
 
 }  // namespace
@@ -332,6 +406,10 @@ void AppendLayersJson(std::string& out, const Layers* layers) {
     Day(j, layers->day);
     j.Raw(R"(,"relations":)");
     Relations(j, layers->relations);
+    if (layers->patternScope) {
+        j.Raw(R"(,"patterns":)");
+        Patterns(j, layers->patterns);
+    }
     j.Char('}');
 }
 

@@ -80,6 +80,11 @@ std::optional<std::string> ReadLayerRequest(const ParsedArgs& parsed, LayerReque
         if (!base) return "unknown month base '" + std::string(*value) + "' (small-limit or year-branch)";
         extra.monthBase = *base;
     }
+    if (const auto value = parsed.Get("patterns")) {
+        const std::optional<PatternScope> scope = PatternScopeNamed(*value);
+        if (!scope) return "unknown pattern scope '" + std::string(*value) + "' (confirmed or all)";
+        extra.patterns = *scope;
+    }
     return std::nullopt;
 }
 

@@ -29,7 +29,7 @@ using reading::LayerExtras;
 int CurrentYear();
 
 // The layer options chart and batch share, for their option tables.
-inline constexpr std::array<OptionDef, 9> kLayerOptions{{
+inline constexpr std::array<OptionDef, 10> kLayerOptions{{
     {"layers",        "",           "add the reading layers: palace stems, brightness, the centre, the viewing year, its decade, the palace relations"},
     {"viewing-year",  "Y",          "the viewing year of the layers (default the current year)"},
     {"birth-year",    "B",          "the lunar birth year, for the age (its stem and branch must be the chart's)"},
@@ -39,6 +39,7 @@ inline constexpr std::array<OptionDef, 9> kLayerOptions{{
     {"viewing-leap",  "",           "the viewing month is the leap month of that number"},
     {"viewing-day",   "YYYY-MM-DD", "add the layer of this solar day; its lunar year is the viewing year"},
     {"month-base",    "B",          "where month 1 is counted from: small-limit (default) or year-branch"},
+    {"patterns",      "SCOPE",      "add the named patterns: confirmed (two sources agree) or all (single-source ones too)"},
 }};
 
 struct LayerRequest {

@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     extra.dayPillarIsNextDay = (flags & 1) != 0;
     extra.leapMonth = (flags & 2) != 0;
     extra.brightness = static_cast<orvan::reading::BrightnessTable>((flags >> 2 & 0x7fff) % 4);
+    if (const int scope = (flags >> 17 & 0x3fff) % 3; scope != 0)
+        extra.patterns = scope == 1 ? orvan::reading::PatternScope::Confirmed : orvan::reading::PatternScope::All;
 
     orvan::ChartSheet sheet, copy;
     const orvan::ChartResult result = orvan::BuildChart(input, sheet);
@@ -56,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string json;
     orvan::cli::AppendChartJsonWithLayers(json, result, sheet, &layers);
     ORVAN_FUZZ_CHECK(!json.empty() && json.front() == '{' && json.back() == '}');
+    ORVAN_FUZZ_CHECK((json.find(R"(,"patterns":[)") != std::string::npos) ==
+                     (extra.patterns.has_value() && result == orvan::ChartResult::Accepted));
     if (result == orvan::ChartResult::Accepted) orvan::cli::LayerExtras(layers, sheet, nullptr);
 
     // The rest of the bytes as the layer options' values, as a user would type them.

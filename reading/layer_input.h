@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "reading/brightness.h"
+#include "reading/patterns.h"
 
 namespace orvan::reading {
 
@@ -60,6 +61,8 @@ struct LayerInput {
     MonthBase monthBase = MonthBase::SmallLimit;
     // Days 16 and later of a leap month count as the next month (the birth moment's "split").
     bool splitLeapMonth = false;
+    // The named patterns, when asked for; without them the layers carry none.
+    std::optional<PatternScope> patterns;
 };
 
 // A real day of the proleptic calendars the chart's conversion uses (Julian before 1583,

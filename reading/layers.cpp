@@ -49,6 +49,12 @@ void ReadLayers(const ChartInput& input, const ChartSheet& sheet, const LayerInp
     const RingPos emperor = EmperorPosIn(sheet);
     ReadTimeLayers(facts, sheet, emperor, extra, out);
     ReadRelations(emperor, out.relations);
+    out.patternScope = extra.patterns;
+    if (extra.patterns) {
+        ReadPatterns(sheet, facts.stem, extra.brightness, *extra.patterns, out.patterns, out.ratingCache);
+    } else {
+        out.patterns.clear();
+    }
 }
 
 bool BirthYearContradicts(const ChartInput& input, int birthYear) {

@@ -13,6 +13,7 @@
 #include "reading/month_layer.h"
 #include "reading/palace_relations.h"
 #include "reading/palace_stems.h"
+#include "reading/patterns.h"
 #include "reading/viewing_year.h"
 
 namespace orvan::reading {
@@ -28,6 +29,8 @@ struct Layers {
     std::optional<MonthLayer> month;   // when a viewing month is asked for and can be read
     std::optional<DayLayer> day;
     RelationsList relations;
+    std::optional<PatternScope> patternScope;  // set when patterns were asked for
+    std::vector<PatternHit> patterns;
     RatingCache ratingCache;  // kept from chart to chart; shows nothing
 };
 

@@ -101,5 +101,13 @@ TEST(Golden, Layers) {
     ExpectGolden("batch_layers_output.jsonl", batch.out);
 }
 
+// Charts picked to hold many patterns between them, good, bad and single-source, broken or not.
+TEST(Golden, BatchPatterns) {
+    const auto batch = RunCommand(RunBatch, {"--layers", "--viewing-year", "2024", "--patterns", "all"},
+                                  ReadFile(kGoldenDir + "patterns_input.jsonl"));
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    ExpectGolden("patterns_output.jsonl", batch.out);
+}
+
 }  // namespace
 }  // namespace orvan::cli

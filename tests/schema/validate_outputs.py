@@ -82,14 +82,25 @@ def maybe_bad(make):
 
 # batch, with and without the layers, lunar lines and birth moments
 golden = os.path.join(source_dir, "tests", "golden")
-for name in ["batch_output", "batch_layers_output", "batch_carry_output", "batch_strict_output"]:
+for name in ["batch_output", "batch_layers_output", "batch_carry_output", "batch_strict_output", "patterns_output"]:
     check("chart", open(os.path.join(golden, name + ".jsonl"), encoding="utf-8").read(), name)
 batch_in = lines(maybe_bad(lambda: moment() if rng.random() < 0.3 else lunar_line()) for _ in range(N))
 for args in [["batch"], ["batch", "--strict"], ["batch", "--layers", "--viewing-year", "2030"],
              ["batch", "--layers", "--birth-year", "1990", "--brightness", "cn-5"],
              ["batch", "--layers", "--decade", "3", "--viewing-month", "5", "--viewing-leap",
-              "--viewing-day", "2030-03-01", "--month-base", "year-branch"]]:
+              "--viewing-day", "2030-03-01", "--month-base", "year-branch"],
+             ["batch", "--layers", "--patterns", "all"]]:
     check("chart", run([*args, "--data-dir", data_dir], batch_in), " ".join(args))
+
+# batch --patterns: every accepted chart carries the list, and some charts have hits
+hits = 0
+for line in run(["batch", "--layers", "--patterns", "confirmed", "--data-dir", data_dir], lines(lunar_line() for _ in range(300))).splitlines():
+    o = json.loads(line)
+    if o.get("result") == "Accepted":
+        assert "patterns" in o["layers"], line
+        assert all(p["status"] == "confirmed" for p in o["layers"]["patterns"]), line
+        hits += len(o["layers"]["patterns"])
+assert hits > 0, "no pattern in 300 charts"
 
 # batch --timeline: each line's timeline against the timeline schema too
 for line in run(["batch", "--layers", "--timeline", "--data-dir", data_dir], lines(moment(28) for _ in range(30))).splitlines():
