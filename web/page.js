@@ -69,8 +69,12 @@
   let lastRefusal = null;
   // The chart over time as chosen: the line keys of the decade, month and day layers, the
   // layer the chart shows ("decade", "year", "month", "day" or null) and the palace tapped.
-  const view = { decade: null, viewingMonth: null, viewingLeap: false, viewingDay: null, layer: null, palace: null };
-  const kViewKeys = ['decade', 'viewingMonth', 'viewingLeap', 'viewingDay', 'layer', 'palace'];
+  const view = {
+    decade: null, viewingMonth: null, viewingLeap: false, viewingDay: null, monthBase: null, layer: null, palace: null,
+  };
+  const kViewKeys = ['decade', 'viewingMonth', 'viewingLeap', 'viewingDay', 'monthBase', 'layer', 'palace'];
+  // The month bases, each in the words of its reading.
+  const kMonthBases = [['', '—'], ['small-limit', 'Tie^?u ha.n'], ['year-branch', 'Lu*u -Da^?u Qua^n']];
   let lastLayers = null;
   let lastPalaces = null;
 
@@ -388,6 +392,7 @@
     view.viewingMonth = number(texts.viewingMonth);
     view.viewingLeap = texts.viewingLeap === 'true';
     view.viewingDay = texts.viewingDay || null;
+    view.monthBase = kMonthBases.some(([word]) => word && word === texts.monthBase) ? texts.monthBase : null;
     view.layer = ['decade', 'year', 'month', 'day'].includes(texts.layer) ? texts.layer : null;
     view.palace = number(texts.palace);
   }
@@ -402,6 +407,7 @@
       if (view.viewingLeap) out.viewingLeap = true;
     }
     if (view.viewingDay !== null) out.viewingDay = view.viewingDay;
+    if (view.monthBase !== null) out.monthBase = view.monthBase;
     return out;
   }
 
@@ -410,8 +416,9 @@
     return t ? t.textContent : kRing[pos - 1];
   };
 
-  function stripButton(text, on, choose) {
+  function stripButton(text, on, data, choose) {
     const b = Object.assign(document.createElement('button'), { type: 'button', textContent: text });
+    Object.assign(b.dataset, data);
     b.classList.toggle('on', on);
     b.setAttribute('aria-pressed', String(on));
     b.addEventListener('click', choose);
@@ -426,16 +433,21 @@
     const birthYear = layers.viewingYear.age === null ? null : year - layers.viewingYear.age + 1;
     const shownDecade = layers.decade && decades.find((d) => d.number === layers.decade.number);
     $('decade-strip').replaceChildren(...decades.map((d) => stripButton(
-      `${d.ages[0]}–${d.ages[1]} ${branchShown(d.palace)}`, shownDecade === d, () => {
+      `${d.ages[0]}–${d.ages[1]} ${branchShown(d.palace)}`, shownDecade === d,
+      { number: d.number, palace: d.palace }, () => {
         view.decade = d.number;
         view.layer = 'decade';
         const first = birthYear === null ? null : birthYear + d.ages[0] - 1;
-        if (first !== null && (year < first || year > first + 9)) $('viewingYear').value = String(first);
+        // Into the decade's first year, where the viewing day no longer stands.
+        if (first !== null && (year < first || year > first + 9)) {
+          $('viewingYear').value = String(first);
+          view.viewingDay = null;
+        }
         recast();
       })));
     const first = shownDecade && birthYear !== null ? birthYear + shownDecade.ages[0] - 1 : year - 4;
     const years = Array.from({ length: 10 }, (_, i) => first + i);
-    $('year-strip').replaceChildren(...years.map((y) => stripButton(String(y), y === year, () => {
+    $('year-strip').replaceChildren(...years.map((y) => stripButton(String(y), y === year, { year: y }, () => {
       $('viewingYear').value = String(y);
       // With a birth year the decade follows the year.
       if (birthYear !== null) view.decade = null;
@@ -446,6 +458,7 @@
     $('viewingMonth').value = view.viewingMonth === null ? '' : String(view.viewingMonth);
     $('viewingLeap').checked = view.viewingLeap;
     $('viewingDay').value = view.viewingDay || '';
+    $('monthBase').value = view.monthBase || '';
     $('over-time').hidden = false;
   }
 
@@ -1000,6 +1013,9 @@
       if (month !== '') view.layer = 'month'; else if (view.layer === 'month') view.layer = 'year';
       recast();
     };
+    $('monthBase').replaceChildren(...kMonthBases.map(([word, caption]) =>
+      Object.assign(document.createElement('option'), { value: word, textContent: word ? viqr(caption) : caption })));
+    $('monthBase').addEventListener('change', () => { view.monthBase = $('monthBase').value || null; recast(); });
     $('viewingMonth').addEventListener('change', chooseMonth);
     $('viewingLeap').addEventListener('change', chooseMonth);
     $('viewingDay').addEventListener('change', () => {
