@@ -57,7 +57,9 @@ constexpr std::array<ShownStyle, 4> kShownStyles{{
 std::string ShownLayerStyle(std::string_view layer) {
     for (const ShownStyle& style : kShownStyles) {
         if (style.layer != layer) continue;
-        std::string css = ".layer-name{font-size:8px;fill:";
+        std::string css = ".layer-name{font-size:9px;fill:";
+        css += style.colour;
+        css += "}.layer-mark{fill:";
         css += style.colour;
         css += "}rect.here{stroke:";
         css += style.colour;

@@ -13,6 +13,10 @@ namespace {
 // The caption of each layer in the centre, in VIQR, in kShownLayerNames order.
 constexpr std::array<std::string_view, 4> kCaptions{"Da.i ha.n", "Lu*u nie^n", "Lu*u nguye^.t", "Lu*u nha^.t"};
 
+// The decade stem's four marks as its palaces show them, in kMarkKeys order.
+constexpr std::array<std::string_view, 4> kDecadeMarks{
+    "Ho'a Lo^.c (-da.i ha.n)", "Ho'a Quye^`n (-da.i ha.n)", "Ho'a Khoa (-da.i ha.n)", "Ho'a Ky. (-da.i ha.n)"};
+
 struct Chosen {
     RingPos pos = kNoPos;   // where the layer stands: its Menh
     std::string number;     // what the centre line says after the caption
@@ -55,6 +59,13 @@ bool ShowLayer(ChartDrawing& drawing, const reading::Layers& layers, ShownLayer 
     for (PalaceDrawing& palace : drawing.palaces) {
         palace.layerName = show(reading::RotatedPalaceText(chosen->pos, palace.pos));
         palace.layerPalace = palace.pos == chosen->pos;
+    }
+    if (layer == ShownLayer::Decade) {
+        for (const reading::StemMark& mark : layers.decade.transformations) {
+            if (mark.pos < 1 || mark.pos > kPalaceCount) continue;
+            drawing.palaces[static_cast<std::size_t>(mark.pos - 1)].moreLines.push_back(
+                {show(kDecadeMarks[static_cast<std::size_t>(mark.mark)]), "layer-mark"});
+        }
     }
     const auto index = static_cast<std::size_t>(layer);
     drawing.shownLayer = kShownLayerNames[index];

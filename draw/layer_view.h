@@ -1,6 +1,7 @@
 #pragma once
 // One layer of the chart over time laid over a drawing: every palace's name as that layer
-// reads it, shown small under the palace's own, and the palace the layer stands in marked.
+// reads it, shown small under the palace's own, and the palace the layer stands in marked;
+// a decade's four marks go under the palaces of the stars that carry them.
 
 #include <array>
 #include <cstdint>

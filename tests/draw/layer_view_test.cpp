@@ -53,6 +53,32 @@ TEST(LayerView, NamesForwardFromTheLayersPalace) {
     }
 }
 
+// The decade's marks go under the palace of each carrying star; a star the chart lacks has none.
+TEST(LayerView, DecadeMarksUnderTheirStars) {
+    reading::Layers layers = SomeLayers();
+    layers.decade.transformations = {{reading::Mark::HoaLoc, "CuMon", 10},
+                                     {reading::Mark::HoaQuyen, "ThaiDuong", 4},
+                                     {reading::Mark::HoaKhoa, "VanKhuc", kNoPos},
+                                     {reading::Mark::HoaKy, "VanXuong", 10}};
+    ChartDrawing drawing = LayoutChart(ChartSheet{}, ChartInput{}, nullptr);
+    ASSERT_TRUE(ShowLayer(drawing, layers, ShownLayer::Decade, nullptr));
+    const auto texts = [&drawing](RingPos pos) {
+        std::vector<std::string> out;
+        for (const ExtraLine& line : drawing.palaces[static_cast<std::size_t>(pos - 1)].moreLines) {
+            EXPECT_EQ(line.kind, "layer-mark");
+            out.push_back(line.text);
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(10), (std::vector<std::string>{"Ho'a Lo^.c (-da.i ha.n)", "Ho'a Ky. (-da.i ha.n)"}));
+    EXPECT_EQ(texts(4), (std::vector<std::string>{"Ho'a Quye^`n (-da.i ha.n)"}));
+    EXPECT_TRUE(texts(1).empty());
+    // Only the decade carries marks of its own.
+    ChartDrawing month = LayoutChart(ChartSheet{}, ChartInput{}, nullptr);
+    ASSERT_TRUE(ShowLayer(month, layers, ShownLayer::Month, nullptr));
+    for (const PalaceDrawing& palace : month.palaces) EXPECT_TRUE(palace.moreLines.empty());
+}
+
 // A layer the chart was not read with leaves the drawing as it was.
 TEST(LayerView, MissingLayerChangesNothing) {
     reading::Layers layers = SomeLayers();
@@ -92,7 +118,7 @@ TEST(LayerView, PictureDrawsTheNameUnderThePalaceName) {
     const std::size_t next = svg.find(">THIEN CO*</text>", group);
     EXPECT_LT(own, layer);
     EXPECT_LT(layer, next);
-    EXPECT_NE(svg.find(".layer-name{font-size:8px;fill:#2a7a2a}"), std::string::npos);
+    EXPECT_NE(svg.find(".layer-name{font-size:9px;fill:#2a7a2a}"), std::string::npos);
 }
 
 }  // namespace

@@ -667,6 +667,19 @@ test('the chart over time: each choice marks the palace and names orvan-cli char
     assert.ok((await page.evaluate(() => window.orvan.lastSvg)).includes('class="layer-name"'));
   }
   assert.equal(await page.$eval('#year-strip button.on', (b) => b.textContent), '2040');
+  // How long a new month takes to show, cast and picture included (the goal is a frame, 16 ms).
+  const ms = await page.evaluate(() => {
+    const month = document.getElementById('viewingMonth');
+    const start = performance.now();
+    for (let m = 1; m <= 12; ++m) {
+      month.value = String(m);
+      month.dispatchEvent(new Event('change'));
+      document.body.getBoundingClientRect();
+    }
+    return (performance.now() - start) / 12;
+  });
+  console.log(`a month chosen redraws in ${ms.toFixed(1)} ms`);
+  await choose.month(8);
 
   // The link brings back the same chart over time.
   const link = await page.$eval('#link', (a) => a.href);
@@ -710,8 +723,9 @@ test('a tapped palace lights its four sides, flanks and secret harmony and lists
 
   // Screenshots with a decade and a month chosen and one palace's sides lit.
   await page.click('#decade-strip button[data-number="3"]');
-  await page.select('#viewingMonth', '7');
+  await page.select('#viewingMonth', '8');
   await page.click('#chart g.palace[data-branch="Ty"] rect');
+  await page.$eval('#chart-area', (el) => el.scrollIntoView());
   await page.screenshot({ path: path.join(shots, 'web-over-time-1280x800.png') });
   await page.screenshot({ path: path.join(shots, 'web-over-time-desktop-full.png'), fullPage: true });
   await page.setViewport(phone);
