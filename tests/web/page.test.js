@@ -665,6 +665,10 @@ test('the chart over time: each choice marks the palace and names orvan-cli char
       args.join(' '));
     // The saved picture is the one shown.
     assert.ok((await page.evaluate(() => window.orvan.lastSvg)).includes('class="layer-name"'));
+    // The decade's marks stand in the palaces of their stars, and only the decade's.
+    const marks = await page.$$eval('#chart text.layer-mark', (t) => t.map((x) => x.parentNode.dataset.branch).sort());
+    const wantMarks = layer === 'decade' ? want.decade.transformations.filter((m) => m.palace).map((m) => kRing[m.palace - 1]) : [];
+    assert.deepEqual(marks, wantMarks.sort(), args.join(' '));
   }
   assert.equal(await page.$eval('#year-strip button.on', (b) => b.textContent), '2040');
   // How long a new month takes to show, cast and picture included (the goal is a frame, 16 ms).
