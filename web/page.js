@@ -370,7 +370,7 @@
       const rated = lines.filter((t) => t.getAttribute('class') === 'level')
         .map((t) => t.previousElementSibling.textContent.trim() + t.textContent);
       out.push(`  ${branch}${first ? ': ' + first.textContent.trim() : ''}${rated.length ? ' - ' + rated.join(', ') : ''}`);
-      for (const t of g.querySelectorAll('text.flowing, text.mark')) year.push(`  ${t.textContent}: ${text('text.branch')}`);
+      for (const t of g.querySelectorAll('text.flowing, text.mark, text.layer-mark')) year.push(`  ${t.textContent}: ${text('text.branch')}`);
     }
     out.push('', viqr('Viewing year'), ...year);
     return out.join('\n');
