@@ -63,6 +63,8 @@ struct PalaceDrawing {
     std::string smallLimit;
     std::vector<DrawnLine> lines;       // the sheet's lines, in order
     std::vector<ExtraLine> moreLines;   // the layers' lines under them, styled by kind
+    std::string layerName;              // the palace's name in the layer shown, "" for none
+    bool layerPalace = false;           // the layer shown stands here
 };
 
 // The centre's rows in their order. A painter may set the three lunar-date fields on the
@@ -79,6 +81,7 @@ struct ChartDrawing {
     std::vector<CentreRow> centre;
     std::vector<std::string> centreLayerLines;        // the layers' lines under the centre rows
     bool layers = false;                              // extras were given
+    std::string_view shownLayer;                      // the style of the layer shown; "" for none
 };
 
 // `convert` nullptr keeps the engine's VIQR bytes and its captions; a converter shows the

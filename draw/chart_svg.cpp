@@ -41,6 +41,33 @@ constexpr std::string_view kLayerStyle =
     ".flowing{fill:#06c}"
     ".mark{fill:#080}"
     ".heading{fill:#777}";
+// A layer over time laid over the chart: its names small under the palace names, its palace
+// framed, both in the layer's colour.
+inline constexpr int kLayerNameHeight = 10;
+struct ShownStyle { std::string_view layer; std::string_view colour; };
+// clang-format off
+constexpr std::array<ShownStyle, 4> kShownStyles{{
+    {"decade", "#a0206e"},
+    {"year",   "#06c"   },
+    {"month",  "#2a7a2a"},
+    {"day",    "#c60"   },
+}};
+// clang-format on
+
+std::string ShownLayerStyle(std::string_view layer) {
+    for (const ShownStyle& style : kShownStyles) {
+        if (style.layer != layer) continue;
+        std::string css = ".layer-name{font-size:9px;fill:";
+        css += style.colour;
+        css += "}.layer-mark{fill:";
+        css += style.colour;
+        css += "}rect.here{stroke:";
+        css += style.colour;
+        css += ";stroke-width:3}";
+        return css;
+    }
+    return {};
+}
 
 void AppendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
 
@@ -88,6 +115,7 @@ public:
         }
         cellWidth_ = 2 * kPad + static_cast<int>(columns) * kAdvance;
         cellHeight_ = 2 * kPad + static_cast<int>(lines + 1) * kLineHeight;  // + footer line
+        if (!d_.shownLayer.empty()) cellHeight_ += kLayerNameHeight;
     }
 
     std::string Write() {
@@ -100,6 +128,7 @@ public:
         out_ += "<style>";
         out_ += kStyle;
         if (d_.layers) out_ += kLayerStyle;
+        out_ += ShownLayerStyle(d_.shownLayer);
         out_ += "</style>\n";
         for (const PalaceDrawing& palace : d_.palaces) WritePalace(palace);
         WriteCentre();
@@ -114,8 +143,9 @@ private:
         out_ += "<g class=\"palace\" data-branch=\"";
         out_ += palace.branchKey;
         out_ += "\">\n";
-        Rect(left, top, cellWidth_, cellHeight_);
+        Rect(left, top, cellWidth_, cellHeight_, palace.layerPalace ? "here" : "");
         int y = top + kPad + kLineHeight;
+        bool first = true;
         for (const DrawnLine& line : palace.lines) {
             std::string text = line.text;
             text.append(line.trail, ' ');
@@ -125,6 +155,12 @@ private:
                 Text("level", left + kPad + static_cast<int>(shown) * kAdvance, y, line.suffix);
             }
             y += kLineHeight;
+            // Under the palace's own name, which is its first line.
+            if (first && !palace.layerName.empty()) {
+                Text("layer-name", left + kPad, y - kLineHeight + kLayerNameHeight, palace.layerName);
+                y += kLayerNameHeight;
+            }
+            first = false;
         }
         for (const ExtraLine& extra : palace.moreLines) {
             Text(extra.kind, left + kPad, y, extra.text);
@@ -157,8 +193,14 @@ private:
         out_ += "</g>\n";
     }
 
-    void Rect(int x, int y, int width, int height) {
-        out_ += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+    void Rect(int x, int y, int width, int height, std::string_view cls = {}) {
+        out_ += "<rect";
+        if (!cls.empty()) {
+            out_ += " class=\"";
+            out_ += cls;
+            out_ += "\"";
+        }
+        out_ += " x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
                 std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"/>\n";
     }
 

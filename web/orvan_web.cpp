@@ -24,8 +24,10 @@
 #include "cast/chart_json.h"
 #include "cast/layers_json.h"
 #include "draw/chart_svg.h"
+#include "draw/layer_view.h"
 #include "reading/layer_texts.h"
 #include "reading/birth_texts.h"
+#include "reading/decade_layer.h"
 #include "reading/spelling.h"
 #include "reading/window_texts.h"
 
@@ -47,6 +49,16 @@ constexpr std::size_t kMaxLineBytes = orvan::cli::kMaxLineBytes;
 const std::string kLineTooLong = "line longer than " + std::to_string(kMaxLineBytes) + " bytes";
 
 bool TooLong(const char* text) { return std::string_view(text).size() > kMaxLineBytes; }
+
+// The last chart cast, for the layer pictures and the decade list; `shown` once accepted.
+struct LastChart {
+    orvan::cast::Cast chart;
+    bool shown = false;
+};
+LastChart& TheChart() {
+    static LastChart last;
+    return last;
+}
 
 orvan::cast::Caster& TheCaster() {
     static orvan::cast::Caster caster;  // the calendars at the file system's root
@@ -106,7 +118,8 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_cast(const char* line, const char* viewin
         return lastJson.c_str();
     }
     std::optional<orvan::Refusal> refused = orvan::cast::ReadLine(line, request);
-    static orvan::cast::Cast chart;
+    TheChart().shown = false;
+    orvan::cast::Cast& chart = TheChart().chart;
     if (!refused) refused = TheCaster().RunInto(request, chart);
     if (refused) {
         SetRefusal(lastRefusal, *refused);
@@ -121,8 +134,42 @@ EMSCRIPTEN_KEEPALIVE const char* orvan_cast(const char* line, const char* viewin
         const orvan::cast::TextConverter convert = &orvan::reading::ToVietnamese;
         const orvan::reading::ChartExtras extras = orvan::reading::LayerExtras(chart.layers, chart.sheet, convert);
         lastSvg = orvan::draw::RenderChartSvg(chart.sheet, chart.input, convert, &extras);
+        TheChart().shown = true;
     }
     return lastJson.c_str();
+}
+
+// The picture of the last chart with one layer over time laid over it ("decade", "year",
+// "month" or "day"): each palace's name in that layer under its own, the layer's palace
+// framed. Empty when there is no chart or the chart has no such layer.
+EMSCRIPTEN_KEEPALIVE const char* orvan_layer_svg(const char* layer) {
+    static std::string out;
+    out.clear();
+    const std::optional<orvan::draw::ShownLayer> shown = orvan::draw::ShownLayerNamed(layer);
+    const orvan::cast::Cast& chart = TheChart().chart;
+    if (!shown || !TheChart().shown) return out.c_str();
+    const orvan::cast::TextConverter convert = &orvan::reading::ToVietnamese;
+    const orvan::reading::ChartExtras extras = orvan::reading::LayerExtras(chart.layers, chart.sheet, convert);
+    orvan::draw::ChartDrawing drawing = orvan::draw::LayoutChart(chart.sheet, chart.input, convert, &extras);
+    if (orvan::draw::ShowLayer(drawing, chart.layers, *shown, convert)) out = orvan::draw::RenderChartSvg(drawing);
+    return out.c_str();
+}
+
+// The decades of the last chart, earliest first, as [{"number","palace","ages":[from,to]}];
+// [] when there is no chart.
+EMSCRIPTEN_KEEPALIVE const char* orvan_decades() {
+    static std::string out;
+    out = "[";
+    if (TheChart().shown) {
+        int number = 0;
+        for (const orvan::reading::DecadeStart& d : orvan::reading::DecadesOf(TheChart().chart.sheet)) {
+            if (number > 0) out += ',';
+            out += "{\"number\":" + std::to_string(++number) + ",\"palace\":" + std::to_string(d.pos) +
+                   ",\"ages\":[" + std::to_string(d.fromAge) + "," + std::to_string(d.fromAge + 9) + "]}";
+        }
+    }
+    out += ']';
+    return out.c_str();
 }
 
 // The refusal of the last orvan_cast as {"field","value","accepted","reason"}; empty when

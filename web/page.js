@@ -77,6 +77,17 @@
     return engine.bytes(text) > engine.lineLimit ? `line longer than ${engine.lineLimit} bytes` : null;
   }
 
+  // The chart over time as chosen: the line keys of the decade, month and day layers, the
+  // layer the chart shows ("decade", "year", "month", "day" or null) and the palace tapped.
+  const view = {
+    decade: null, viewingMonth: null, viewingLeap: false, viewingDay: null, monthBase: null, layer: null, palace: null,
+  };
+  const kViewKeys = ['decade', 'viewingMonth', 'viewingLeap', 'viewingDay', 'monthBase', 'layer', 'palace'];
+  // The month bases, each in the words of its reading.
+  const kMonthBases = [['', '—'], ['small-limit', 'Tie^?u ha.n'], ['year-branch', 'Lu*u -Da^?u Qua^n']];
+  let lastLayers = null;
+  let lastPalaces = null;
+
   // Whole-text decimal integer with blanks around it, within 32 bits; else none.
   function parseInteger(text) {
     const t = text.trim();
@@ -202,14 +213,19 @@
   // link reproduces the chart; browsers never send the fragment to a server.
   function fragmentOf(line) {
     const entries = Object.entries(line).map(([k, v]) => [k, String(v)]);
-    return '#' + new URLSearchParams([...entries, ['viewingYear', viewingYear()]]).toString();
+    const chosen = kViewKeys.filter((k) => view[k] !== null && view[k] !== false).map((k) => [k, String(view[k])]);
+    return '#' + new URLSearchParams([...entries, ['viewingYear', viewingYear()], ...chosen]).toString();
   }
   function lineOfFragment(hash) {
     const params = new URLSearchParams(hash.replace(/^#/, ''));
     const line = {};
+    const chosen = {};
     for (const [key, value] of params) {
-      if (key === 'viewingYear') $('viewingYear').value = value; else line[key] = value;
+      if (key === 'viewingYear') $('viewingYear').value = value;
+      else if (kViewKeys.includes(key)) chosen[key] = value;
+      else line[key] = value;
     }
+    setView(chosen);
     return Object.keys(line).length ? line : null;
   }
 
@@ -364,7 +380,7 @@
       const rated = lines.filter((t) => t.getAttribute('class') === 'level')
         .map((t) => t.previousElementSibling.textContent.trim() + t.textContent);
       out.push(`  ${branch}${first ? ': ' + first.textContent.trim() : ''}${rated.length ? ' - ' + rated.join(', ') : ''}`);
-      for (const t of g.querySelectorAll('text.flowing, text.mark')) year.push(`  ${t.textContent}: ${text('text.branch')}`);
+      for (const t of g.querySelectorAll('text.flowing, text.mark, text.layer-mark')) year.push(`  ${t.textContent}: ${text('text.branch')}`);
     }
     out.push('', viqr('Viewing year'), ...year);
     return out.join('\n');
@@ -374,23 +390,188 @@
     $('layer-facts-text').textContent = layerFactsOf(lastSvg);
   }
 
+  // --- The chart over time ---------------------------------------------------------------
+
+  // Branches by RingPos - 1, as the picture's palaces are keyed.
+  const kRing = ['Dan', 'Mao', 'Thin', 'Ty', 'Ngo', 'Mui', 'Than', 'Dau', 'Tuat', 'Hoi', 'Ti', 'Suu'];
+
+  // The view from the link's texts; a key it lacks is not chosen.
+  function setView(texts) {
+    const number = (t) => (t !== undefined && /^\d+$/.test(t) ? Number(t) : null);
+    view.decade = number(texts.decade);
+    view.viewingMonth = number(texts.viewingMonth);
+    view.viewingLeap = texts.viewingLeap === 'true';
+    view.viewingDay = texts.viewingDay || null;
+    view.monthBase = kMonthBases.some(([word]) => word && word === texts.monthBase) ? texts.monthBase : null;
+    view.layer = ['decade', 'year', 'month', 'day'].includes(texts.layer) ? texts.layer : null;
+    view.palace = number(texts.palace);
+  }
+
+  // A line object with the layer keys chosen; a line given as text goes as it is.
+  function withChoices(line) {
+    if (line === null || typeof line !== 'object' || Array.isArray(line)) return line;
+    const out = { ...line };
+    if (view.decade !== null) out.decade = view.decade;
+    if (view.viewingMonth !== null) {
+      out.viewingMonth = view.viewingMonth;
+      if (view.viewingLeap) out.viewingLeap = true;
+    }
+    if (view.viewingDay !== null) out.viewingDay = view.viewingDay;
+    if (view.monthBase !== null) out.monthBase = view.monthBase;
+    return out;
+  }
+
+  const branchShown = (pos) => {
+    const t = document.querySelector(`#chart g.palace[data-branch="${kRing[pos - 1]}"] text.branch`);
+    return t ? t.textContent : kRing[pos - 1];
+  };
+
+  function stripButton(text, on, data, choose) {
+    const b = Object.assign(document.createElement('button'), { type: 'button', textContent: text });
+    Object.assign(b.dataset, data);
+    b.classList.toggle('on', on);
+    b.setAttribute('aria-pressed', String(on));
+    b.addEventListener('click', choose);
+    return b;
+  }
+
+  // The decades of the chart, and the years of the decade shown (of the viewing year when
+  // the birth year is unknown), each a button; the month and day pickers as chosen.
+  function showStrips(layers) {
+    const decades = JSON.parse(engine.decades());
+    const year = layers.viewingYear.year;
+    const birthYear = layers.viewingYear.age === null ? null : year - layers.viewingYear.age + 1;
+    const shownDecade = layers.decade && decades.find((d) => d.number === layers.decade.number);
+    $('decade-strip').replaceChildren(...decades.map((d) => stripButton(
+      `${d.ages[0]}–${d.ages[1]} ${branchShown(d.palace)}`, shownDecade === d,
+      { number: d.number, palace: d.palace }, () => {
+        view.decade = d.number;
+        view.layer = 'decade';
+        const first = birthYear === null ? null : birthYear + d.ages[0] - 1;
+        // Into the decade's first year, where the viewing day no longer stands.
+        if (first !== null && (year < first || year > first + 9)) {
+          $('viewingYear').value = String(first);
+          view.viewingDay = null;
+        }
+        recast();
+      })));
+    const first = shownDecade && birthYear !== null ? birthYear + shownDecade.ages[0] - 1 : year - 4;
+    const years = Array.from({ length: 10 }, (_, i) => first + i);
+    $('year-strip').replaceChildren(...years.map((y) => stripButton(String(y), y === year, { year: y }, () => {
+      $('viewingYear').value = String(y);
+      // With a birth year the decade follows the year.
+      if (birthYear !== null) view.decade = null;
+      view.viewingDay = null;
+      view.layer = 'year';
+      recast();
+    })));
+    $('viewingMonth').value = view.viewingMonth === null ? '' : String(view.viewingMonth);
+    $('viewingLeap').checked = view.viewingLeap;
+    $('viewingDay').value = view.viewingDay || '';
+    $('monthBase').value = view.monthBase || '';
+    $('over-time').hidden = false;
+  }
+
+  // The palaces read with `pos`: itself, its trines and opposite, its flanks, its
+  // secret-harmony palace, each with its role; and the class each takes in the picture.
+  function sidesOf(pos) {
+    const r = lastLayers.relations[pos - 1];
+    return [
+      ['Cung', 'picked', [pos]],
+      ['Tam ho*.p', 'side', r.trines],
+      ['Xung chie^\'u', 'side', [r.opposite]],
+      ["Gia'p", 'flank', r.flanks],
+      ['Nhi. ho*.p', 'harmony', [r.secretHarmony]],
+    ];
+  }
+
+  // The tapped palace and those read with it, marked in both pictures and listed with what
+  // they hold; none when `pos` is null.
+  function showSides(pos) {
+    for (const g of document.querySelectorAll('#chart g.palace, #chart-stack g.palace'))
+      g.classList.remove('picked', 'side', 'flank', 'harmony');
+    const panel = $('palace-sides');
+    if (pos === null || !lastLayers || pos < 1 || pos > 12) { panel.hidden = true; return; }
+    const items = [];
+    for (const [role, kind, places] of sidesOf(pos)) {
+      for (const p of places) {
+        for (const g of document.querySelectorAll(`#chart g.palace[data-branch="${kRing[p - 1]}"], ` +
+          `#chart-stack g.palace[data-branch="${kRing[p - 1]}"]`)) g.classList.add(kind);
+        // The palace's lines as the engine wrote them, its decade number left out.
+        const lines = (lastPalaces[kRing[p - 1]] || []).map((l) => l.trim()).filter((l) => l && !/^\d+$/.test(l));
+        const li = document.createElement('li');
+        li.dataset.palace = String(p);
+        li.dataset.role = kind;
+        const head = Object.assign(document.createElement('span'), { className: 'role', textContent: `${viqr(role)} ${branchShown(p)}: ` });
+        li.append(head, lines.map(viqr).join(', '));
+        items.push(li);
+      }
+    }
+    if (lastLayers.relations[pos - 1].borrowed.length)
+      items[0].append(` (${viqr("vo^ chi'nh die^.u, mu*o*.n chi'nh tinh cung xung chie^'u")})`);
+    $('palace-sides-title').textContent = `${viqr('Cung')} ${branchShown(pos)}`;
+    $('palace-sides-list').replaceChildren(...items);
+    panel.hidden = false;
+  }
+
+  function onPalaceTap(event) {
+    const g = event.target.closest('g.palace');
+    if (!g) return;
+    const pos = kRing.indexOf(g.dataset.branch) + 1;
+    view.palace = view.palace === pos ? null : pos;
+    showSides(view.palace);
+    if (lastLine !== null) $('link').href = fragmentOf(objectOf(lastLine));
+  }
+
+  // A chart the engine accepted: the picture with the layer chosen (the plain one when the
+  // chart has no such layer), the strips, the tapped palace.
+  function showOverTime(object) {
+    lastLayers = object.layers;
+    lastPalaces = object.palaces;
+    const layered = view.layer ? engine.layerSvg(view.layer) : '';
+    showPicture(layered || engine.svg());
+    // A viewing day sets the viewing year to its lunar year.
+    $('viewingYear').value = String(lastLayers.viewingYear.year);
+    showStrips(lastLayers);
+    showSides(view.palace);
+  }
+
+  // A choice over time redraws the chart where it is, leaving the strips under the hand.
+  let inPlace = false;
+  function recast() {
+    if (lastLine === null) return;
+    inPlace = true;
+    try { cast(lastLine); } finally { inPlace = false; }
+  }
+
+  // The phone's stack of palaces, cut only while it is the view shown.
+  const phoneView = window.matchMedia('(max-width: 720px)');
+  let stackedSvg = null;
+  function showStack() {
+    if (!phoneView.matches || stackedSvg === lastSvg) return;
+    $('chart-stack').replaceChildren(stackOf(lastSvg));
+    stackedSvg = lastSvg;
+    if (lastLayers) showSides(view.palace);
+  }
+  phoneView.addEventListener('change', showStack);
+
   // After the first chart a new one is brought into view, whole on a desktop screen.
   let started = false;
   function showPicture(svgText) {
     lastSvg = svgText;
     $('chart').innerHTML = svgText.replace(/^<\?xml[^>]*>\s*/, '');
-    $('chart-stack').replaceChildren(stackOf(svgText));
+    showStack();
     $('explain').disabled = false;
     // Once the cast has also explained its birth moment, which the facts begin with.
     if (!$('layer-facts').hidden) queueMicrotask(showLayerFacts);
-    if (started) $('chart-area').scrollIntoView({ block: 'start' });
+    if (started && !inPlace) $('chart-area').scrollIntoView({ block: 'start' });
   }
 
   // Casts one batch line and shows the outcome: a chart, the rejection message, or the
   // reason a bad line was refused.
   function cast(line) {
     if (!engine) throw new Error('orvan: the engine is not loaded yet (await orvan.ready)');
-    const text = typeof line === 'string' ? line : JSON.stringify(line);
+    const text = typeof line === 'string' ? line : JSON.stringify(withChoices(line));
     // Past the command line's limit the line is refused as orvan-cli batch refuses it.
     const long = pastLineLimit(text);
     const out = long ? `{"error":"line 1: ${long}"}\n` : engine.cast(text, viewingYear());
@@ -416,7 +597,7 @@
       return out;
     }
     $('status').textContent = '';
-    showPicture(engine.svg());
+    showOverTime(object);
     showBirth(objectOf(line));
     lastChart = out;
     $('link').href = fragmentOf(objectOf(line));
@@ -840,6 +1021,8 @@
       vi: entry(m, 'orvan_vi', ['string']),
       now: entry(m, 'orvan_now', ['string', 'number']),
       person: entry(m, 'orvan_person', ['string']),
+      layerSvg: entry(m, 'orvan_layer_svg', ['string']),
+      decades: entry(m, 'orvan_decades', []),
       bytes: (text) => m.lengthBytesUTF8(text),
       lineLimit: m.cwrap('orvan_line_limit', 'number', [])(),
     };
@@ -862,9 +1045,31 @@
       const names = pastLineLimit(typed) ? [] : JSON.parse(engine.places(typed));
       $('list-place').replaceChildren(...names.map((n) => Object.assign(document.createElement('option'), { value: n })));
     });
-    const recast = () => { if (lastLine !== null) cast(lastLine); };
-    $('view-year').addEventListener('click', recast);
-    $('viewingYear').addEventListener('keydown', (e) => { if (e.key === 'Enter') recast(); });
+    // A year typed replaces the viewing day, whose lunar year would stand in for it.
+    const viewYear = () => { view.viewingDay = null; recast(); };
+    $('view-year').addEventListener('click', viewYear);
+    $('viewingYear').addEventListener('keydown', (e) => { if (e.key === 'Enter') viewYear(); });
+    $('viewingMonth').replaceChildren(...['', ...lists.lunarMonth].map((m) =>
+      Object.assign(document.createElement('option'), { value: m, textContent: m || '—' })));
+    const chooseMonth = () => {
+      const month = $('viewingMonth').value;
+      view.viewingMonth = month === '' ? null : Number(month);
+      view.viewingLeap = $('viewingLeap').checked;
+      if (month !== '') view.layer = 'month'; else if (view.layer === 'month') view.layer = 'year';
+      recast();
+    };
+    $('monthBase').replaceChildren(...kMonthBases.map(([word, caption]) =>
+      Object.assign(document.createElement('option'), { value: word, textContent: word ? viqr(caption) : caption })));
+    $('monthBase').addEventListener('change', () => { view.monthBase = $('monthBase').value || null; recast(); });
+    $('viewingMonth').addEventListener('change', chooseMonth);
+    $('viewingLeap').addEventListener('change', chooseMonth);
+    $('viewingDay').addEventListener('change', () => {
+      view.viewingDay = $('viewingDay').value || null;
+      if (view.viewingDay) view.layer = 'day'; else if (view.layer === 'day') view.layer = 'year';
+      recast();
+    });
+    $('chart').addEventListener('click', onPalaceTap);
+    $('chart-stack').addEventListener('click', onPalaceTap);
     $('print').addEventListener('click', () => window.print());
     $('save-svg').addEventListener('click', () => {
       if (lastSvg) download(chartFileName('svg'), new Blob([lastSvg], { type: 'image/svg+xml' }));

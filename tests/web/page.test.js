@@ -640,6 +640,144 @@ test('after a cast the whole chart is in view on a 1280 x 800 screen', async () 
   await page.closeAll();
 });
 
+// The engine's palace names (chart/palaces.cpp) as the page shows them, by the layers' keys.
+const kPalaceNameShown = {
+  Menh: 'MỆNH', PhuMau: 'PHỤ', PhucDuc: 'PHÚC', DienTrach: 'ĐIỀN', QuanLoc: 'QUAN', NoBoc: 'NÔ',
+  ThienDi: 'THIÊN DI', TatAch: 'TẬT', TaiBach: 'TÀI', TuTuc: 'TỬ', PhuThe: 'PHU THÊ', HuynhDe: 'HUYNH',
+};
+const kRing = ['Dan', 'Mao', 'Thin', 'Ty', 'Ngo', 'Mui', 'Than', 'Dau', 'Tuat', 'Hoi', 'Ti', 'Suu'];
+
+// The palace framed in the picture and the layer name under each palace's own, by branch.
+const shownLayer = (page) => page.evaluate(() => ({
+  framed: [...document.querySelectorAll('#chart rect.here')].map((r) => r.parentNode.dataset.branch),
+  names: Object.fromEntries([...document.querySelectorAll('#chart g.palace')].map((g) => {
+    const t = g.querySelector('text.layer-name');
+    return [g.dataset.branch, t ? t.textContent : null];
+  })),
+}));
+
+test('the chart over time: each choice marks the palace and names orvan-cli chart --layers gives', async () => {
+  const birth = ['--date', '1995-05-20', '--time', '19:45', '--place', 'Hà Nội'];
+  const line = { date: '1995-05-20', time: '19:45', place: 'Hà Nội' };
+  const chart = (args) => JSON.parse(cliRun(['chart', '--layers', '--format', 'json', ...birth, ...args])).layers;
+  const page = await open(fileUrl, { width: 1280, height: 800 });
+  await setField(page, 'viewingYear', '2026');
+  await page.evaluate((l) => window.orvan.cast(l), line);
+
+  // The strip holds every decade the timeline lists.
+  const decades = JSON.parse(cliRun(['timeline', ...birth, '--format', 'json'])).decades;
+  assert.deepEqual(await page.$$eval('#decade-strip button', (b) => b.map((x) => [Number(x.dataset.number), Number(x.dataset.palace)])),
+    decades.map((d) => [d.number, d.palace]));
+
+  const choose = {
+    decade: (n) => page.click(`#decade-strip button[data-number="${n}"]`),
+    month: (m) => page.select('#viewingMonth', String(m)),
+    base: (b) => page.select('#monthBase', b),
+    day: (d) => page.$eval('#viewingDay', (el, v) => { el.value = v; el.dispatchEvent(new Event('change')); }, d),
+    year: (y) => page.click(`#year-strip button[data-year="${y}"]`),
+  };
+  const cases = [
+    // what is chosen              layer     the command's options for the same
+    [() => choose.decade(3),        'decade', ['--viewing-year', '2026', '--decade', '3']],
+    [() => choose.month(7),         'month',  ['--viewing-year', '2026', '--decade', '3', '--viewing-month', '7']],
+    [() => choose.month(8),         'month',  ['--viewing-year', '2026', '--decade', '3', '--viewing-month', '8']],
+    [() => choose.base('year-branch'), 'month', ['--viewing-year', '2026', '--decade', '3', '--viewing-month', '8',
+      '--month-base', 'year-branch']],
+    [() => choose.day('2026-08-27'), 'day',   ['--viewing-year', '2026', '--decade', '3', '--viewing-month', '8',
+      '--month-base', 'year-branch', '--viewing-day', '2026-08-27']],
+    [() => choose.decade(5),        'decade', ['--viewing-year', '2037', '--decade', '5', '--viewing-month', '8',
+      '--month-base', 'year-branch']],
+    [() => choose.year(2040),       'year',   ['--viewing-year', '2040', '--viewing-month', '8', '--month-base', 'year-branch']],
+  ];
+  for (const [act, layer, args] of cases) {
+    await act();
+    const want = chart(args);
+    const chosen = layer === 'year' ? { palace: want.viewingYear.smallLimitPalace, palaceNames: want.yearPalaceNames } : want[layer];
+    assert.ok(chosen && chosen.palace, `${args.join(' ')}: no ${layer}`);
+    const shown = await shownLayer(page);
+    assert.deepEqual(shown.framed, [kRing[chosen.palace - 1]], args.join(' '));
+    assert.deepEqual(shown.names, Object.fromEntries(kRing.map((b, i) => [b, kPalaceNameShown[chosen.palaceNames[i]]])),
+      args.join(' '));
+    // The saved picture is the one shown.
+    assert.ok((await page.evaluate(() => window.orvan.lastSvg)).includes('class="layer-name"'));
+    // The decade's marks stand in the palaces of their stars, and only the decade's.
+    const marks = await page.$$eval('#chart text.layer-mark', (t) => t.map((x) => x.parentNode.dataset.branch).sort());
+    const wantMarks = layer === 'decade' ? want.decade.transformations.filter((m) => m.palace).map((m) => kRing[m.palace - 1]) : [];
+    assert.deepEqual(marks, wantMarks.sort(), args.join(' '));
+  }
+  assert.equal(await page.$eval('#year-strip button.on', (b) => b.textContent), '2040');
+  // How long a new month takes to show, cast and picture included (the goal is a frame, 16 ms).
+  const ms = await page.evaluate(() => {
+    const month = document.getElementById('viewingMonth');
+    const start = performance.now();
+    for (let m = 1; m <= 12; ++m) {
+      month.value = String(m);
+      month.dispatchEvent(new Event('change'));
+      document.body.getBoundingClientRect();
+    }
+    return (performance.now() - start) / 12;
+  });
+  console.log(`a month chosen redraws in ${ms.toFixed(1)} ms`);
+  await choose.month(8);
+
+  // The link brings back the same chart over time.
+  const link = await page.$eval('#link', (a) => a.href);
+  const svg = await page.evaluate(() => window.orvan.lastSvg);
+  const again = await open(link, { width: 1280, height: 800 });
+  assert.equal(await again.evaluate(() => window.orvan.lastSvg), svg);
+  assert.equal(await again.$eval('#monthBase', (s) => s.value), 'year-branch');
+  await again.closeAll();
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
+test('a tapped palace lights its four sides, flanks and secret harmony and lists what they hold', async () => {
+  fs.mkdirSync(shots, { recursive: true });
+  const line = { date: '1995-05-20', time: '19:45', place: 'Hà Nội' };
+  const layers = JSON.parse(cliRun(['chart', '--layers', '--format', 'json', '--date', '1995-05-20', '--time', '19:45',
+    '--place', 'Hà Nội'])).layers;
+  const page = await open(fileUrl, { width: 1280, height: 800 });
+  await page.evaluate((l) => window.orvan.cast(l), line);
+  const lit = () => page.evaluate(() => Object.fromEntries(['picked', 'side', 'flank', 'harmony'].map((k) =>
+    [k, [...document.querySelectorAll(`#chart g.palace.${k}`)].map((g) => g.dataset.branch).sort()])));
+  const branches = (positions) => positions.map((p) => kRing[p - 1]).sort();
+  for (const pos of [1, 4, 6, 11, 12]) {
+    await page.click(`#chart g.palace[data-branch="${kRing[pos - 1]}"] rect`);
+    const r = layers.relations[pos - 1];
+    assert.deepEqual(await lit(), {
+      picked: [kRing[pos - 1]], side: branches([...r.trines, r.opposite]), flank: branches(r.flanks),
+      harmony: branches([r.secretHarmony]),
+    }, `palace ${pos}`);
+    const listed = await page.$$eval('#palace-sides-list li', (l) => l.map((li) => Number(li.dataset.palace)));
+    assert.deepEqual(listed, [pos, ...r.trines, r.opposite, ...r.flanks, r.secretHarmony]);
+  }
+  // What a palace holds is listed as the picture shows it.
+  const held = await page.$eval('#palace-sides-list li', (li) => li.textContent);
+  const shown = await page.$$eval('#chart g.palace[data-branch="Suu"] text:not([class])', (t) => t.map((x) => x.textContent.trim()));
+  assert.ok(held.includes(shown[0]) && held.includes(shown[1]), held);
+  // A second tap on the same palace puts the chart back.
+  await page.click('#chart g.palace[data-branch="Suu"] rect');
+  assert.deepEqual(await lit(), { picked: [], side: [], flank: [], harmony: [] });
+  assert.equal(await page.$eval('#palace-sides', (p) => p.hidden), true);
+
+  // Screenshots with a decade and a month chosen and one palace's sides lit.
+  await page.click('#decade-strip button[data-number="3"]');
+  await page.select('#viewingMonth', '8');
+  await page.click('#chart g.palace[data-branch="Ty"] rect');
+  await page.$eval('#chart-area', (el) => el.scrollIntoView());
+  await page.screenshot({ path: path.join(shots, 'web-over-time-1280x800.png') });
+  await page.screenshot({ path: path.join(shots, 'web-over-time-desktop-full.png'), fullPage: true });
+  await page.setViewport(phone);
+  await page.waitForFunction(() => document.querySelectorAll('#chart-stack g.palace.side').length === 3);
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+  await page.$eval('#over-time', (el) => el.scrollIntoView());
+  await page.screenshot({ path: path.join(shots, 'web-over-time-phone.png') });
+  await page.$eval('#chart-stack', (el) => el.scrollIntoView());
+  await page.screenshot({ path: path.join(shots, 'web-over-time-phone-chart.png') });
+  assert.deepEqual(page.errors, []);
+  await page.closeAll();
+});
+
 test('print makes one A4 landscape page; the picture saves as PNG from disk', async () => {
   const page = await open(fileUrl);
   const pdf = Buffer.from(await page.pdf({ preferCSSPageSize: true, printBackground: true })).toString('latin1');
