@@ -514,6 +514,24 @@ void CChartDlg::CreateMenu() {
     connect(letters, &QCheckBox::toggled, lettersAction_, &QAction::setChecked);
     connect(lettersAction_, &QAction::toggled, letters, &QCheckBox::setChecked);
     contextMenu_->addMenu(birthOptionsMenu_);
+    // The strip's choices, for the sizes where the strip has no room; the strip keeps them.
+    QMenu* overTime = contextMenu_->addMenu(QStringLiteral("Chart over &time"));
+    for (const char* title : {"Decade", "Month", "Day"}) {
+        QMenu* part = overTime->addMenu(QString::fromLatin1(title));
+        connect(part, &QMenu::aboutToShow, this, [this, part, title] {
+            QComboBox* box = title == std::string_view("Decade") ? timeStrip_->DecadeBox()
+                             : title == std::string_view("Month") ? timeStrip_->MonthBox()
+                                                                   : timeStrip_->DayBox();
+            part->clear();
+            for (int i = 0; i < box->count(); ++i) {
+                QAction* item = part->addAction(box->itemText(i));
+                item->setCheckable(true);
+                item->setChecked(i == box->currentIndex());
+                item->setEnabled(box->isEnabled());
+                connect(item, &QAction::triggered, box, [box, i] { box->setCurrentIndex(i); });
+            }
+        });
+    }
     contextMenu_->addSeparator();
     contextMenu_->addAction(QStringLiteral("Save chart as &PNG..."), this, &CChartDlg::OnSavePng);
     contextMenu_->addAction(QStringLiteral("Save chart as P&DF..."), this, &CChartDlg::OnSavePdf);
@@ -859,6 +877,7 @@ void CChartDlg::OnVietnameseLetters(bool on) {
 // (clear of the small limits at the centre's foot); else at the foot of the centre's text
 // room; else not at all, so the classic size keeps its layout.
 void CChartDlg::PlaceTimeStrip(QPoint topLeft, int gap) {
+    if (timeStrip_ == nullptr) return;  // a layout while the window is still being made
     const QRect right = Control(ListAt({1, 3}))->geometry();
     const QRect below = Control(ListAt({3, 1}))->geometry();
     const QSize wanted = timeStrip_->sizeHint();

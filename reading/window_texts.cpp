@@ -6,7 +6,7 @@ namespace orvan::reading {
 namespace {
 
 // clang-format off
-constexpr std::array<WindowTextRow, 110> kWindowTexts{{
+constexpr std::array<WindowTextRow, 111> kWindowTexts{{
     // shown                                  Vietnamese
     // labels, buttons and group boxes of the chart window
     {"La^'y So^'",                            "Lấy số"},
@@ -75,6 +75,7 @@ constexpr std::array<WindowTextRow, 110> kWindowTexts{{
     {"Palaces",                               "Các cung"},
     {"Viewing year",                          "Năm xem"},
     // the chart over time: the strip of decades, months and days, and a palace's sides
+    {"Chart over &time",                      "Lá số theo &thời gian"},
     {"Decade",                                "Đại hạn"},
     {"Month",                                 "Tháng"},
     {"Day",                                   "Ngày"},

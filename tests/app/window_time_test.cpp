@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,30 @@ TEST_F(WindowTime, DecadeAloneNamesFromTheDecadeAndNothingChosenAddsNothing) {
     dlg.TimeStrip()->Choose(std::nullopt, std::nullopt, std::nullopt);
     EXPECT_EQ(Lines(3), before);
     EXPECT_EQ(PalacesWithLine(QStringLiteral("ME^NH")), std::vector<RingPos>{});
+}
+
+// At the classic size the strip is hidden: the context menu chooses for it.
+TEST_F(WindowTime, ContextMenuChoosesAtTheClassicSize) {
+    dlg.OnOK();
+    QMenu* overTime = nullptr;
+    for (QAction* action : dlg.ContextMenu()->actions()) {
+        if (action->text() == "Chart over &time") overTime = action->menu();
+    }
+    ASSERT_NE(overTime, nullptr);
+    auto choose = [&](const QString& part, const QString& item) {
+        for (QAction* sub : overTime->actions()) {
+            if (sub->text() != part) continue;
+            Q_EMIT sub->menu()->aboutToShow();
+            for (QAction* a : sub->menu()->actions()) {
+                if (a->text() == item) a->trigger();
+            }
+        }
+    };
+    choose("Decade", "3: 26-35 Thin");
+    choose("Month", "7");
+    EXPECT_EQ(dlg.TimeStrip()->Decade(), 3);
+    EXPECT_EQ(PalacesWithLine(QStringLiteral("Month 7")), std::vector<RingPos>{7});
+    EXPECT_EQ(PalacesWithLine(QStringLiteral("Decade 3")), std::vector<RingPos>{3});
 }
 
 TEST_F(WindowTime, DayIsCountedFromItsMonth) {
