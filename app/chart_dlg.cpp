@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include "app/layers_panel.h"
 #include "app/palace_list.h"
 #include "app/people_panel.h"
+#include "app/time_strip.h"
 #include "app/window_settings.h"
 #include "app/chart_app.h"
 #include "app/input_check.h"
@@ -36,6 +38,8 @@
 #include "reading/birth_layers.h"
 #include "reading/birth_texts.h"
 #include "reading/brightness.h"
+#include "reading/palace_relations.h"
+#include "reading/rotated_names.h"
 #include "reading/spelling.h"
 #include "reading/window_texts.h"
 
@@ -154,6 +158,10 @@ CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
     CreateMenu();
     ConnectBirthFields();
     layersPanel_ = new CLayersPanel(this);
+    timeStrip_ = new CTimeStrip(this);
+    timeStrip_->hide();
+    connect(timeStrip_, &CTimeStrip::Changed, this, &CChartDlg::OnTimeLayer);
+    for (int id : kPalaceListIds) ControlAs<CPalaceList>(id)->viewport()->installEventFilter(this);
     const WindowSettings remembered = LoadWindowSettings();
     ControlAs<QLineEdit>(kIdViewingYear)->setText(QString::number(remembered.viewingYear.value_or(CurrentYear())));
     setMinimumSize(ClassicSize());
@@ -168,6 +176,8 @@ CChartDlg::CChartDlg(QWidget* parent) : QDialog(parent) {
 // The controls outlive the members: a focus lost while they go must not reach a slot.
 CChartDlg::~CChartDlg() {
     for (QWidget* control : std::as_const(controls_)) control->disconnect(this);
+    for (int id : kPalaceListIds) ControlAs<CPalaceList>(id)->viewport()->removeEventFilter(this);
+    timeStrip_->disconnect(this);
 }
 
 QSize CChartDlg::ClassicSize() const {
@@ -256,6 +266,7 @@ void CChartDlg::LayOut() {
     const QPoint corner(units_.ToPixelsX(kCentreX), units_.ToPixelsY(kCentreY));
     const QPoint origin(scaleX(corner.x()), scaleY(corner.y()));
     int blockRight = 0;
+    int blockBottom = 0;
     for (const Placed& p : placed_) {
         if (p.row->kind == ControlKind::PalaceList) continue;
         const QRect& c = p.classic;
@@ -268,6 +279,7 @@ void CChartDlg::LayOut() {
         const QRect placed(origin + (c.topLeft() - corner) * k, c.size() * k);
         p.widget->setGeometry(placed);
         if (p.row->id != kIdCentreText) blockRight = std::max(blockRight, placed.right());
+        if (p.row->id != kIdCentreText) blockBottom = std::max(blockBottom, placed.bottom());
     }
     const int gap = units_.ToPixelsX(4);
     const int left = blockRight + gap;
@@ -275,6 +287,7 @@ void CChartDlg::LayOut() {
     const int top = origin.y() + static_cast<int>(units_.ToPixelsY(129 - kCentreY) * k);
     const int bottom = scaleY(units_.ToPixelsY(304)) - gap;
     centreRoom_ = QRect(QPoint(left, top), QPoint(right, bottom));
+    PlaceTimeStrip(QPoint(origin.x(), blockBottom + gap), gap);
     PlaceCentreText();
 }
 
@@ -501,6 +514,24 @@ void CChartDlg::CreateMenu() {
     connect(letters, &QCheckBox::toggled, lettersAction_, &QAction::setChecked);
     connect(lettersAction_, &QAction::toggled, letters, &QCheckBox::setChecked);
     contextMenu_->addMenu(birthOptionsMenu_);
+    // The strip's choices, for the sizes where the strip has no room; the strip keeps them.
+    QMenu* overTime = contextMenu_->addMenu(QStringLiteral("Chart over &time"));
+    for (const char* title : {"Decade", "Month", "Day"}) {
+        QMenu* part = overTime->addMenu(QString::fromLatin1(title));
+        connect(part, &QMenu::aboutToShow, this, [this, part, title] {
+            QComboBox* box = title == std::string_view("Decade") ? timeStrip_->DecadeBox()
+                             : title == std::string_view("Month") ? timeStrip_->MonthBox()
+                                                                   : timeStrip_->DayBox();
+            part->clear();
+            for (int i = 0; i < box->count(); ++i) {
+                QAction* item = part->addAction(box->itemText(i));
+                item->setCheckable(true);
+                item->setChecked(i == box->currentIndex());
+                item->setEnabled(box->isEnabled());
+                connect(item, &QAction::triggered, box, [box, i] { box->setCurrentIndex(i); });
+            }
+        });
+    }
     contextMenu_->addSeparator();
     contextMenu_->addAction(QStringLiteral("Save chart as &PNG..."), this, &CChartDlg::OnSavePng);
     contextMenu_->addAction(QStringLiteral("Save chart as P&DF..."), this, &CChartDlg::OnSavePdf);
@@ -658,13 +689,20 @@ void CChartDlg::ReadChartLayers() {
     reading::LayerInput extra;
     extra.viewingYear = ViewingYear();
     if (birth_) reading::ApplyBirthMoment(*birth_, extra);
+    timeStrip_->SetDecades(reading::DecadesOf(sheet_), [this](RingPos pos) { return display_(Name(BranchAt(pos))); });
+    extra.decade = timeStrip_->Decade();
+    extra.viewingMonth = timeStrip_->Month();
+    if (extra.viewingMonth && timeStrip_->Day()) extra.viewingDay = reading::ViewingDay{*extra.viewingMonth, false, *timeStrip_->Day()};
     reading::ReadLayers(chartedInput_, sheet_, extra, layers_);
     layersShown_ = true;
     Control(kIdSolve)->setEnabled(true);
 }
 
 void CChartDlg::ShowLayers() {
-    if (layersShown_) extras_ = reading::LayerExtras(layers_, sheet_, Converter());
+    if (layersShown_) {
+        extras_ = reading::LayerExtras(layers_, sheet_, Converter());
+        AddChosenLayer();
+    }
     // The palaces' footers and layer lines as the shared layout gives them; the sheet's
     // lines are the lists' own, from the data exchange.
     const draw::ChartDrawing drawing = draw::LayoutChart(sheet_, input_, Converter(), layersShown_ ? &extras_ : nullptr);
@@ -682,10 +720,9 @@ void CChartDlg::ShowLayers() {
         for (const reading::ExtraLine& line : palace.moreLines) list->AppendLayerLine(Utf8(line.text), line.kind);
     }
     if (layersPanel_ != nullptr && layersShown_) {
-        layersPanel_->SetText(WindowText("Chart layers"),
-                              LayerFactsText(layers_, extras_, sheet_, birth_ ? &*birth_ : nullptr, display_,
-                                             [this](std::string_view text) { return WindowText(text); }));
+        layersPanel_->SetText(WindowText("Chart layers"), LayerFacts());
     }
+    ShowRelations();
     LayOut();  // the lines changed, and with them maybe the letters' size
 }
 
@@ -828,10 +865,106 @@ void CChartDlg::OnVietnameseLetters(bool on) {
     letters_ = on;
     display_ = on ? DisplayFn(InVietnameseLetters) : DisplayFn(ShowAsIs);
     ApplyWindowLanguage();
+    timeStrip_->SetTexts([this](std::string_view text) { return WindowText(text); });
+    if (layersShown_) ReadChartLayers();  // the decades' palace names
     ShowSheet(controls_, sheet_, display_);
     ShowLayers();
     ShowCentre();
     if (peoplePanel_ != nullptr) peoplePanel_->ApplyLanguage();
+}
+
+// Right below the centre's controls, from their left edge, where the window has grown enough
+// (clear of the small limits at the centre's foot); else at the foot of the centre's text
+// room; else not at all, so the classic size keeps its layout.
+void CChartDlg::PlaceTimeStrip(QPoint topLeft, int gap) {
+    if (timeStrip_ == nullptr) return;  // a layout while the window is still being made
+    const QRect right = Control(ListAt({1, 3}))->geometry();
+    const QRect below = Control(ListAt({3, 1}))->geometry();
+    const QSize wanted = timeStrip_->sizeHint();
+    const int limitRow = 2 * wanted.height();  // the small limits' row above the lower palaces
+    const QRect across(topLeft, QPoint(right.left() - 1 - gap, below.top() - 1 - limitRow));
+    const bool under = across.height() >= wanted.height();
+    const QRect room = under ? across : centreRoom_;
+    // In the text room it must leave the text three times its height.
+    const bool fits = layersShown_ && wanted.width() <= room.width() && wanted.height() * (under ? 1 : 4) <= room.height();
+    if (fits) {
+        const QPoint at = under ? room.topLeft() : QPoint(room.left(), room.bottom() + 1 - wanted.height());
+        const QRect placed(at, QSize(room.width(), wanted.height()));
+        timeStrip_->setGeometry(placed);
+        if (placed.intersects(centreRoom_)) centreRoom_.setBottom(placed.top() - gap);
+    }
+    timeStrip_->setVisible(fits);
+}
+
+CPalaceList* CChartDlg::PalaceListAt(RingPos pos) const {
+    return ControlAs<CPalaceList>(kPalaceListIds[static_cast<std::size_t>(pos - 1)]);
+}
+
+void CChartDlg::OnTimeLayer() {
+    if (!layersShown_) return;
+    ReadChartLayers();
+    ShowLayers();
+    ShowCentre();
+}
+
+// The most particular layer chosen lays its palace names over the chart; each chosen
+// layer names its own palace.
+void CChartDlg::AddChosenLayer() {
+    struct Chosen {
+        RingPos pos;
+        QString label;
+    };
+    std::vector<Chosen> chosen;
+    if (timeStrip_->Decade() && layers_.decade.number != 0)
+        chosen.push_back({layers_.decade.pos, WindowText("Decade") + QStringLiteral(" %1").arg(layers_.decade.number)});
+    if (layers_.month) chosen.push_back({layers_.month->pos, WindowText("Month") + QStringLiteral(" %1").arg(layers_.month->month)});
+    if (layers_.day) chosen.push_back({layers_.day->pos, WindowText("Day") + QStringLiteral(" %1").arg(layers_.day->day)});
+    if (chosen.empty() || chosen.back().pos == kNoPos) return;
+    const RingPos menh = chosen.back().pos;
+    const reading::TextConverter convert = Converter();
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        const std::string_view name = reading::RotatedPalaceText(menh, pos);
+        extras_.palaces[static_cast<std::size_t>(pos - 1)].moreLines.push_back(
+            {convert != nullptr ? convert(name) : std::string(name), kRotatedKind});
+    }
+    for (const Chosen& c : chosen) {
+        if (c.pos != kNoPos)
+            extras_.palaces[static_cast<std::size_t>(c.pos - 1)].moreLines.push_back({c.label.toStdString(), kLayerKind});
+    }
+}
+
+QString CChartDlg::LayerFacts() const {
+    const WindowTextFn windowText = [this](std::string_view text) { return WindowText(text); };
+    QString text = LayerFactsText(layers_, extras_, sheet_, birth_ ? &*birth_ : nullptr, display_, windowText);
+    if (selectedPalace_ != kNoPos)
+        text += QStringLiteral("\n\n") +
+                PalaceSidesText(layers_.relations[static_cast<std::size_t>(selectedPalace_ - 1)], sheet_, display_, windowText);
+    return text;
+}
+
+void CChartDlg::SelectPalace(RingPos pos) {
+    selectedPalace_ = pos == selectedPalace_ ? kNoPos : pos;  // a second click lets it go
+    ShowRelations();
+    if (layersShown_) layersPanel_->SetText(WindowText("Chart layers"), LayerFacts());
+}
+
+void CChartDlg::ShowRelations() {
+    const reading::PalaceRelations* r =
+        layersShown_ && selectedPalace_ != kNoPos ? &layers_.relations[static_cast<std::size_t>(selectedPalace_ - 1)] : nullptr;
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos)
+        ControlAs<CPalaceList>(kPalaceListIds[static_cast<std::size_t>(pos - 1)])->SetRelation(r ? RelationOf(*r, pos) : "");
+}
+
+bool CChartDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            if (ControlAs<CPalaceList>(kPalaceListIds[static_cast<std::size_t>(pos - 1)])->viewport() == watched) {
+                SelectPalace(pos);
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace orvan

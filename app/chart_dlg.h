@@ -35,7 +35,9 @@ class QStringListModel;
 namespace orvan {
 
 class CLayersPanel;
+class CPalaceList;
 class CPeoplePanel;
+class CTimeStrip;
 
 // Everything the user can type or pick, as typed: the classic fields, the birth moment's
 // (its date is the classic solar fields) and the viewing year. Unchecked texts: reading
@@ -97,6 +99,12 @@ public:
     const reading::Layers* Layers() const { return layersShown_ ? &layers_ : nullptr; }
     const reading::ChartExtras& LayerTexts() const { return extras_; }
     CLayersPanel* LayersPanel() const { return layersPanel_; }
+    // The decade, month and day the chart shows as a layer; shown where the centre has room.
+    CTimeStrip* TimeStrip() const { return timeStrip_; }
+    // The palace clicked, its sides and neighbours highlighted; kNoPos for none.
+    RingPos SelectedPalace() const { return selectedPalace_; }
+    CPalaceList* PalaceListAt(RingPos pos) const;  // 1 Dan .. 12 Suu
+    void SelectPalace(RingPos pos);
     bool VietnameseLetters() const { return letters_; }
     // The engine texts' converter of the view: nullptr keeps VIQR.
     reading::TextConverter Converter() const { return letters_ ? &reading::ToVietnamese : nullptr; }
@@ -129,11 +137,13 @@ public Q_SLOTS:
     void OnPrintPreview();
     void OnSolve();              // "Giai?": the panel of the layer facts
     void OnViewingYear();        // a new viewing year: the layers again, the sheet as it is
+    void OnTimeLayer();          // another decade, month or day: the layers again
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;  // a click on a palace
     // Remembers the size and keeps the last input, whichever way the window closes.
     void done(int result) override;
 
@@ -157,9 +167,13 @@ private:
     void ReadChartLayers();
     void ShowLayers();
     void ShowAll();  // members, layers and centre
+    void AddChosenLayer();  // the chosen layer's marks and palace names into extras_
+    void ShowRelations();   // the selected palace's sides on the lists and in the panel
+    QString LayerFacts() const;
     void LayOut();
     void FitPalaceFont();
     void PlaceCentreText();
+    void PlaceTimeStrip(QPoint topLeft, int gap);  // below the centre's controls, where it fits
     void ApplyWindowLanguage();
     std::optional<ReadFailure> ViewingYearProblem() const;
     int ViewingYear() const;
@@ -213,6 +227,8 @@ private:
     QRect centreRoom_;  // where the centre's details may go, right of its controls
     int palacePixels_ = 0;  // the palaces' letters as last fitted
     CLayersPanel* layersPanel_ = nullptr;
+    CTimeStrip* timeStrip_ = nullptr;
+    RingPos selectedPalace_ = kNoPos;
     QAction* previewAction_ = nullptr;
     QStringListModel* placeNames_ = nullptr;
     QAction* aboutAction_ = nullptr;

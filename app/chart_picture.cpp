@@ -184,7 +184,7 @@ void PaintChart(QPainter& painter, const QRectF& page, const ChartInput& input, 
                                Utf8(line.suffix), QColor()});
         }
         for (const reading::ExtraLine& extra : palace.moreLines)
-            palaces[p].append({Utf8(extra.text), QString(), extra.kind == "flowing" ? FlowingColour() : MarkColour()});
+            palaces[p].append({Utf8(extra.text), QString(), LayerLineColour(extra.kind)});
     }
     const QFont base = DialogFont();
     const qreal thin = std::max<qreal>(1, page.width() / 1500);

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "reading/brightness.h"
+#include "reading/palace_relations.h"
 
 namespace orvan {
 
@@ -43,9 +44,37 @@ QString LayerFactsText(const reading::Layers& layers, const reading::ChartExtras
     out.append(QString());
     out.append(windowText("Viewing year"));
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-        for (const reading::ExtraLine& more : extras.palaces[static_cast<std::size_t>(pos - 1)].moreLines)
+        for (const reading::ExtraLine& more : extras.palaces[static_cast<std::size_t>(pos - 1)].moreLines) {
+            if (more.kind != "flowing" && more.kind != "mark") continue;  // the chosen layer's are shown on the chart
             out.append(QStringLiteral("  ") + QString::fromStdString(more.text) + QStringLiteral(": ") +
                        display(Name(BranchAt(pos))));
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+QString PalaceSidesText(const reading::PalaceRelations& r, const ChartSheet& sheet, const DisplayFn& display,
+                        const WindowTextFn& windowText) {
+    struct Side {
+        RingPos pos;
+        std::string_view role;
+    };
+    const Side sides[] = {{r.trines[0], "trine"},   {r.trines[1], "trine"}, {r.opposite, "opposite"},
+                          {r.flanks[0], "flank"},   {r.flanks[1], "flank"}, {r.secretHarmony, "secret harmony"}};
+    auto held = [&](RingPos pos) {
+        QStringList lines;
+        for (const auto& line : sheet.Palace(pos).Lines()) {
+            const QString text = Trimmed(display(line.text));
+            if (!text.isEmpty()) lines.append(text);
+        }
+        return lines.join(QStringLiteral(", "));
+    };
+    QStringList out{windowText("Palace %1 and its sides").arg(display(Name(BranchAt(r.pos))))};
+    out.append(QStringLiteral("  ") + display(Name(BranchAt(r.pos))) + QStringLiteral(": ") + held(r.pos));
+    for (const Side& side : sides) {
+        if (side.pos == kNoPos) continue;
+        out.append(QStringLiteral("  ") + display(Name(BranchAt(side.pos))) + QStringLiteral(" (") + windowText(side.role) +
+                   QStringLiteral("): ") + held(side.pos));
     }
     return out.join(QLatin1Char('\n'));
 }

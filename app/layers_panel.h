@@ -24,6 +24,11 @@ using WindowTextFn = std::function<QString(std::string_view)>;
 QString LayerFactsText(const reading::Layers& layers, const reading::ChartExtras& extras, const ChartSheet& sheet,
                        const BirthResult* birth, const DisplayFn& display, const WindowTextFn& windowText);
 
+// What the palace of `r` and those around it hold: itself, its trines and opposite, its
+// flanks and its secret-harmony palace, each with the sheet's lines.
+QString PalaceSidesText(const reading::PalaceRelations& r, const ChartSheet& sheet, const DisplayFn& display,
+                        const WindowTextFn& windowText);
+
 class CLayersPanel : public QDialog {
     Q_OBJECT
 public:

@@ -11,6 +11,11 @@ namespace orvan {
 QColor FlowingColour() { return {0x0B, 0x6E, 0x4F}; }
 QColor MarkColour() { return {0xB0, 0x3A, 0x2E}; }
 QColor BrightnessColour() { return {0x1F, 0x4E, 0xA8}; }
+QColor LayerLineColour(std::string_view kind) {
+    if (kind == "flowing") return FlowingColour();
+    if (kind == kRotatedKind || kind == kLayerKind) return {0x7A, 0x3B, 0x9A};
+    return MarkColour();
+}
 
 namespace {
 
@@ -127,7 +132,28 @@ void CPalaceList::AppendLayerLine(const QString& text, std::string_view kind) {
     auto* line = new QListWidgetItem(text, this);
     line->setData(kLayerKindRole, QLatin1String(kind.data(), static_cast<qsizetype>(kind.size())));
     line->setData(kLayerLineRole, true);
-    line->setForeground(kind == "flowing" ? FlowingColour() : MarkColour());
+    line->setForeground(LayerLineColour(kind));
+}
+
+std::string_view RelationOf(const reading::PalaceRelations& r, RingPos pos) {
+    if (pos == r.pos) return "self";
+    if (pos == r.opposite || pos == r.trines[0] || pos == r.trines[1]) return "side";
+    if (pos == r.flanks[0] || pos == r.flanks[1]) return "flank";
+    if (pos == r.secretHarmony) return "harmony";
+    return "";
+}
+
+void CPalaceList::SetRelation(std::string_view relation) {
+    const QString now = QString::fromLatin1(relation.data(), static_cast<qsizetype>(relation.size()));
+    if (now == relation_) return;
+    relation_ = now;
+    // The sides share the palace's warm tint, lighter; the neighbours a cool one.
+    QPalette shown = QApplication::palette(this);
+    if (relation == "self") shown.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0x8A));
+    else if (relation == "side") shown.setColor(QPalette::Base, QColor(0xFF, 0xF3, 0xC8));
+    else if (relation == "flank") shown.setColor(QPalette::Base, QColor(0xDD, 0xEB, 0xFA));
+    else if (relation == "harmony") shown.setColor(QPalette::Base, QColor(0xDF, 0xF2, 0xDC));
+    setPalette(shown);
 }
 
 void CPalaceList::SetLineFont(const QFont& lines, LineBox box) {

@@ -5,6 +5,10 @@
 
 #include <QListWidget>
 
+#include <string_view>
+
+#include "reading/palace_relations.h"
+
 class QLabel;
 
 namespace orvan {
@@ -25,6 +29,15 @@ inline constexpr int kBrightnessRole = Qt::UserRole + 1;
 inline constexpr int kLayerLineRole = Qt::UserRole + 2;
 inline constexpr int kLayerKindRole = Qt::UserRole + 3;
 
+// The kinds of the chosen layer's lines: the palace names laid out from its palace, and the
+// name of the layer at its own palace.
+inline constexpr std::string_view kRotatedKind = "rotated";
+inline constexpr std::string_view kLayerKind = "layer";
+
+// How `pos` stands to the selected palace of `r`: "self", "side" (a trine or the opposite),
+// "flank", "harmony" (its secret-harmony palace), or "" for none of these.
+std::string_view RelationOf(const reading::PalaceRelations& r, RingPos pos);
+
 class CPalaceList : public QListWidget {
     Q_OBJECT
 public:
@@ -37,6 +50,9 @@ public:
     // Appends one of the layers' texts; `kind` is "flowing" or "mark". Texts of a kind go
     // on one line, comma-separated.
     void AppendLayerLine(const QString& text, std::string_view kind);
+    // The palace's relation to the selected one, as RelationOf names it: its background.
+    void SetRelation(std::string_view relation);
+    QString Relation() const { return relation_; }
 
     // The lines' font (the footer takes its bold form) and the box every line gets.
     void SetLineFont(const QFont& font, LineBox box);
@@ -55,11 +71,14 @@ private:
 
     QLabel* footer_;
     LineBox box_;
+    QString relation_;
 };
 
 // The colours of the layers' lines, shared with the pictures.
 QColor FlowingColour();
 QColor MarkColour();
 QColor BrightnessColour();
+// A layer line's colour by its kind.
+QColor LayerLineColour(std::string_view kind);
 
 }  // namespace orvan

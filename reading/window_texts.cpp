@@ -6,7 +6,7 @@ namespace orvan::reading {
 namespace {
 
 // clang-format off
-constexpr std::array<WindowTextRow, 101> kWindowTexts{{
+constexpr std::array<WindowTextRow, 111> kWindowTexts{{
     // shown                                  Vietnamese
     // labels, buttons and group boxes of the chart window
     {"La^'y So^'",                            "Lấy số"},
@@ -74,6 +74,17 @@ constexpr std::array<WindowTextRow, 101> kWindowTexts{{
     {"Birth moment",                          "Giờ sinh"},
     {"Palaces",                               "Các cung"},
     {"Viewing year",                          "Năm xem"},
+    // the chart over time: the strip of decades, months and days, and a palace's sides
+    {"Chart over &time",                      "Lá số theo &thời gian"},
+    {"Decade",                                "Đại hạn"},
+    {"Month",                                 "Tháng"},
+    {"Day",                                   "Ngày"},
+    {"(none)",                                "(không)"},
+    {"Palace %1 and its sides",               "Cung %1 và tam phương tứ chính"},
+    {"trine",                                 "tam hợp"},
+    {"opposite",                              "xung chiếu"},
+    {"flank",                                 "giáp"},
+    {"secret harmony",                        "nhị hợp"},
     // file dialogs
     {"Save chart as PNG",                     "Lưu lá số thành PNG"},
     {"Save chart as PDF",                     "Lưu lá số thành PDF"},
