@@ -42,15 +42,6 @@ constexpr std::array<CaptionRow, 10> kCaptions{{
 }};
 // clang-format on
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// U+0300..U+036F, the combining diacritical marks, are CC 80 .. CD AF in UTF-8.
-bool IsCombiningMark(std::string_view text, std::size_t i) {
-    if (i + 1 >= text.size()) return false;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto next = static_cast<unsigned char>(text[i + 1]);
-    return lead == 0xCC || (lead == 0xCD && next <= 0xAF);
-}
 
 class Shower {
 public:
@@ -134,12 +125,19 @@ RingPos PalaceAt(int row, int column) {
     return kNoPos;
 }
 
+bool StartsColumn(std::string_view text, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) == 0x80) return false;  // a continuation byte
+    // U+0300..U+036F, the combining diacritical marks, are CC 80 .. CD AF in UTF-8.
+    if (i + 1 >= text.size()) return true;
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    return !(byte == 0xCC || (byte == 0xCD && next <= 0xAF));
+}
+
 std::size_t DisplayWidth(std::string_view text) {
     std::size_t columns = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!IsContinuation(byte) && !IsCombiningMark(text, i)) ++columns;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (StartsColumn(text, i)) ++columns;
     return columns;
 }
 

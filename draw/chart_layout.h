@@ -40,6 +40,8 @@ bool IsCentre(int row, int column);
 // Columns a text takes in a monospace view: UTF-8 continuation bytes and combining marks
 // take none.
 std::size_t DisplayWidth(std::string_view text);
+// The byte at `i` begins a column: it is no UTF-8 continuation byte and starts no combining mark.
+bool StartsColumn(std::string_view text, std::size_t i);
 
 // One engine line of a palace: its spaces as counts, its text shown without them, and the
 // brightness suffix a layer puts after it (with its leading space; "" for none).

@@ -11,15 +11,6 @@ namespace orvan::draw {
 
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// U+0300..U+036F, the combining diacritical marks, are CC 80 .. CD AF in UTF-8.
-bool IsCombiningMark(std::string_view text, std::size_t i) {
-    if (i + 1 >= text.size()) return false;
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const auto next = static_cast<unsigned char>(text[i + 1]);
-    return lead == 0xCC || (lead == 0xCD && next <= 0xAF);
-}
 
 // Control characters would break the grid; user texts are shown with them as blanks.
 std::string Printable(std::string text) {
@@ -32,8 +23,7 @@ std::string Printable(std::string text) {
 std::string FitWidth(std::string text, std::size_t width) {
     std::size_t columns = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (IsContinuation(byte) || IsCombiningMark(text, i)) continue;
+        if (!StartsColumn(text, i)) continue;
         if (++columns > width) {
             text.resize(i);
             break;
