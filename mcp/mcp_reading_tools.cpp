@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "birth/birth_moment.h"
@@ -63,11 +64,22 @@ ToolResult BirthMoment(const Json& arguments, ToolSession& session) {
     return result;
 }
 
-ToolResult YearOverview(const Json& arguments, ToolSession& session) {
-    std::string reason;
+namespace {
+
+// fromYear and toYear when given, each a year 1..9999; birthYear's range is checked here too,
+// before the core reads it. A bad one leaves its reason in `reason`.
+std::pair<std::optional<int>, std::optional<int>> YearRange(const Json& arguments, std::string& reason) {
     const std::optional<int> from = IntegerArgument(arguments, "fromYear", 1, 9999, reason);
     const std::optional<int> to = IntegerArgument(arguments, "toYear", 1, 9999, reason);
-    IntegerArgument(arguments, "birthYear", 1, 9999, reason);  // the core reads it; its range first
+    IntegerArgument(arguments, "birthYear", 1, 9999, reason);
+    return {from, to};
+}
+
+}  // namespace
+
+ToolResult YearOverview(const Json& arguments, ToolSession& session) {
+    std::string reason;
+    const auto [from, to] = YearRange(arguments, reason);
     if (!reason.empty()) return ToolResult::Failure(reason);
     if (!from) return ToolResult::Failure("\"fromYear\" is required");
     if (!to) return ToolResult::Failure("\"toYear\" is required");
@@ -122,9 +134,7 @@ ToolResult YearOverview(const Json& arguments, ToolSession& session) {
 
 ToolResult Timeline(const Json& arguments, ToolSession& session) {
     std::string reason;
-    const std::optional<int> from = IntegerArgument(arguments, "fromYear", 1, 9999, reason);
-    const std::optional<int> to = IntegerArgument(arguments, "toYear", 1, 9999, reason);
-    IntegerArgument(arguments, "birthYear", 1, 9999, reason);  // the core reads it; its range first
+    const auto [from, to] = YearRange(arguments, reason);
     if (!reason.empty()) return ToolResult::Failure(reason);
     reading::YearPalace yearPalace = reading::YearPalace::SmallLimit;
     if (const auto it = arguments.find("yearPalace"); it != arguments.end()) {
