@@ -11,34 +11,6 @@ namespace orvan::binding {
 
 namespace {
 
-// The length and three words of the text (its start, middle and end): enough spread for a
-// cache whose every hit is checked, at a fixed cost however long the text.
-std::uint64_t HashOf(std::string_view text) {
-    std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ull;
-    if (text.size() >= 8) {
-        for (const std::size_t at : {std::size_t{0}, (text.size() - 8) / 2, text.size() - 8}) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-        }
-    } else {
-        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    }
-    return h ^ (h >> 32);
-}
-
-// Whether the str `object` holds `text`, compared in the object itself: the engine's texts
-// are ASCII (VIQR), whose bytes a compact str keeps right after its header.
-bool SameText(PyObject* object, std::string_view text) {
-    if (PyUnicode_IS_COMPACT_ASCII(object)) {
-        return static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)) == text.size() &&
-               std::memcmp(PyUnicode_1BYTE_DATA(object), text.data(), text.size()) == 0;
-    }
-    Py_ssize_t size = 0;
-    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
-    return utf8 != nullptr && std::string_view(utf8, static_cast<std::size_t>(size)) == text;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -65,6 +37,44 @@ void AppendUtf8(std::string& out, unsigned code) {
 }
 
 }  // namespace
+
+std::uint64_t TextHash(std::string_view text) {
+    std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ull;
+    if (text.size() >= 8) {
+        for (const std::size_t at : {std::size_t{0}, (text.size() - 8) / 2, text.size() - 8}) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        }
+    } else {
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    return h ^ (h >> 32);
+}
+
+// Compared in the object itself where it can be: the engine's texts are ASCII (VIQR), whose
+// bytes a compact str keeps right after its header. ASCII characters before `at` are as
+// many bytes in UTF-8.
+bool StrHolds(PyObject* object, std::string_view text, std::size_t at) {
+    if (PyUnicode_IS_COMPACT_ASCII(object)) {
+        return static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)) >= at + text.size() &&
+               std::memcmp(PyUnicode_1BYTE_DATA(object) + at, text.data(), text.size()) == 0;
+    }
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+    return utf8 != nullptr && static_cast<std::size_t>(size) >= at + text.size() &&
+           std::memcmp(utf8 + at, text.data(), text.size()) == 0;
+}
+
+bool SameText(PyObject* object, std::string_view text) {
+    if (PyUnicode_IS_COMPACT_ASCII(object)) {
+        return static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)) == text.size() &&
+               std::memcmp(PyUnicode_1BYTE_DATA(object), text.data(), text.size()) == 0;
+    }
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+    return utf8 != nullptr && std::string_view(utf8, static_cast<std::size_t>(size)) == text;
+}
 
 JsonObjects::~JsonObjects() {
     for (Slot& slot : slots_) Py_XDECREF(slot.object);
@@ -190,7 +200,7 @@ PyObject* JsonObjects::String() {
     if (escape == nullptr) {
         const std::string_view text(start, static_cast<std::size_t>(close - start));
         p_ = close + 1;
-        const std::uint64_t hash = HashOf(text);
+        const std::uint64_t hash = TextHash(text);
         Slot& slot = slots_[hash & (kSlots - 1)];
         if (slot.hash == hash && slot.object != nullptr && SameText(slot.object, text)) return Py_NewRef(slot.object);
         PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "cast/chart_json.h"
+#include "cast/layers_json.h"
 #include "packages/core/engine.h"
+#include "packages/python/chart_objects.h"
 #include "packages/python/json_objects.h"
 
 namespace py = pybind11;
@@ -94,12 +96,21 @@ public:
             } else {
                 throw py::type_error("cast_many: each item is a batch line, as a dict or its JSON text");
             }
-            if (const std::optional<Refusal> refusal = engine_.CastChart(text, out_)) {
+            if (const std::optional<Refusal> refusal = engine_.CastOnly(text)) {
                 if (raiseErrors) Raise(*refusal);
                 charts.append(ErrorType()(refusal->field, refusal->value, refusal->accepted, refusal->reason));
                 continue;
             }
-            PyObject* chart = objects_.Parse(out_);
+            // A plain chart from the sheet itself; one with layers or schools by its JSON text.
+            const orvan::cast::Cast& cast = engine_.LastCast();
+            PyObject* chart = nullptr;
+            if (orvan::binding::ChartObjects::Covers(cast)) {
+                chart = charts_.Make(cast);
+            } else {
+                out_.clear();
+                orvan::cast::AppendCastJson(out_, cast);
+                chart = objects_.Parse(out_);
+            }
             if (chart == nullptr) throw py::error_already_set();
             charts.append(py::reinterpret_steal<py::object>(chart));
         }
@@ -116,6 +127,7 @@ private:
     Engine engine_;
     std::string out_;
     orvan::binding::JsonObjects objects_;
+    orvan::binding::ChartObjects charts_;
     py::object dumps_;
 };
 

@@ -1,0 +1,138 @@
+// The chart's objects from its sheet, in the JSON writer's keys and order: "result",
+// "message" (Rejected only), the three centre texts, "lifePalacePos", then "smallLimits" and
+// "palaces" keyed by branch name in ring order from Dan.
+
+#include "packages/python/chart_objects.h"
+
+#include <cstring>
+#include <string>
+
+#include "chart/vocabulary.h"
+#include "packages/python/json_objects.h"
+
+namespace orvan::binding {
+
+namespace {
+
+PyObject* Interned(std::string_view text) {
+    PyObject* made = PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
+    if (made != nullptr) PyUnicode_InternInPlace(&made);
+    return made;
+}
+
+// Sets `value` under `key` and gives up the reference to `value`; false with the error set.
+bool Put(PyObject* dict, PyObject* key, PyObject* value) {
+    if (value == nullptr) return false;
+    const int failed = PyDict_SetItem(dict, key, value);
+    Py_DECREF(value);
+    return failed == 0;
+}
+
+std::uint64_t LineHash(const PalaceLine& line) {
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(line.text.data()) * 0x9E3779B97F4A7C15ull;
+    h ^= (line.text.size() << 16 | std::uint64_t{line.lead} << 8 | line.trail) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+ChartObjects::ChartObjects() {
+    result_ = Interned("result");
+    message_ = Interned("message");
+    yinYangLabel_ = Interned("yinYangLabel");
+    destinyElement_ = Interned("destinyElement");
+    bureau_ = Interned("bureau");
+    lifePalacePos_ = Interned("lifePalacePos");
+    smallLimits_ = Interned("smallLimits");
+    palaces_ = Interned("palaces");
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) branches_[static_cast<std::size_t>(pos - 1)] = Interned(Name(BranchAt(pos)));
+    accepted_ = Interned("Accepted");
+    rejected_ = Interned("Rejected");
+    rejectedMessage_ = Interned(kRejectedMessage);
+}
+
+ChartObjects::~ChartObjects() {
+    for (TextSlot& slot : texts_) Py_XDECREF(slot.object);
+    for (LineSlot& slot : lines_) Py_XDECREF(slot.object);
+    for (PyObject* key : branches_) Py_XDECREF(key);
+    for (PyObject* key : {result_, message_, yinYangLabel_, destinyElement_, bureau_, lifePalacePos_, smallLimits_,
+                          palaces_, accepted_, rejected_, rejectedMessage_})
+        Py_XDECREF(key);
+}
+
+bool ChartObjects::Covers(const cast::Cast& chart) {
+    return !chart.hasLayers && !chart.school.named && !chart.compare;
+}
+
+PyObject* ChartObjects::Text(std::string_view text) {
+    const std::uint64_t hash = TextHash(text);
+    TextSlot& slot = texts_[hash & (kTextSlots - 1)];
+    if (slot.hash == hash && slot.object != nullptr && SameText(slot.object, text)) return Py_NewRef(slot.object);
+    PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
+    if (made == nullptr) return nullptr;
+    Py_XDECREF(slot.object);
+    slot.hash = hash;
+    slot.object = Py_NewRef(made);
+    return made;
+}
+
+PyObject* ChartObjects::Line(const PalaceLine& line) {
+    LineSlot& slot = lines_[LineHash(line) & (kLineSlots - 1)];
+    if (slot.object != nullptr && slot.text == line.text.data() && slot.size == line.text.size() &&
+        slot.lead == line.lead && slot.trail == line.trail && StrHolds(slot.object, line.text, line.lead))
+        return Py_NewRef(slot.object);
+    const std::string padded = line.Render();
+    PyObject* made = PyUnicode_DecodeUTF8(padded.data(), static_cast<Py_ssize_t>(padded.size()), "strict");
+    if (made == nullptr) return nullptr;
+    Py_XDECREF(slot.object);
+    slot = LineSlot{line.text.data(), static_cast<std::uint32_t>(line.text.size()), line.lead, line.trail, Py_NewRef(made)};
+    return made;
+}
+
+PyObject* ChartObjects::SmallLimits(const ChartSheet& sheet) {
+    PyObject* dict = _PyDict_NewPresized(kPalaceCount);
+    if (dict == nullptr) return nullptr;
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        if (!Put(dict, branches_[static_cast<std::size_t>(pos - 1)], Text(sheet.SmallLimit(pos))))
+            return Py_DECREF(dict), nullptr;
+    }
+    return dict;
+}
+
+PyObject* ChartObjects::Palaces(const ChartSheet& sheet) {
+    PyObject* dict = _PyDict_NewPresized(kPalaceCount);
+    if (dict == nullptr) return nullptr;
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+        const std::span<const PalaceLine> lines = sheet.Palace(pos).Lines();
+        PyObject* list = PyList_New(static_cast<Py_ssize_t>(lines.size()));
+        if (list == nullptr) return Py_DECREF(dict), nullptr;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            PyObject* text = Line(lines[i]);
+            if (text == nullptr) return Py_DECREF(list), Py_DECREF(dict), nullptr;
+            PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), text);
+        }
+        if (!Put(dict, branches_[static_cast<std::size_t>(pos - 1)], list)) return Py_DECREF(dict), nullptr;
+    }
+    return dict;
+}
+
+PyObject* ChartObjects::Make(const cast::Cast& chart) {
+    if (rejectedMessage_ == nullptr || branches_.back() == nullptr) {
+        if (!PyErr_Occurred()) PyErr_NoMemory();
+        return nullptr;
+    }
+    const ChartSheet& sheet = chart.sheet;
+    const bool rejected = chart.result == ChartResult::Rejected;
+    PyObject* dict = _PyDict_NewPresized(rejected ? 8 : 7);
+    if (dict == nullptr) return nullptr;
+    const bool made = Put(dict, result_, Py_NewRef(rejected ? rejected_ : accepted_)) &&
+                      (!rejected || Put(dict, message_, Py_NewRef(rejectedMessage_))) &&
+                      Put(dict, yinYangLabel_, Text(sheet.yinYangLabel)) &&
+                      Put(dict, destinyElement_, Text(sheet.destinyElement)) && Put(dict, bureau_, Text(sheet.bureau)) &&
+                      Put(dict, lifePalacePos_, PyLong_FromLong(sheet.lifePalacePos)) &&
+                      Put(dict, smallLimits_, SmallLimits(sheet)) && Put(dict, palaces_, Palaces(sheet));
+    if (!made) return Py_DECREF(dict), nullptr;
+    return dict;
+}
+
+}  // namespace orvan::binding
