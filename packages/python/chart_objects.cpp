@@ -4,6 +4,8 @@
 
 #include "packages/python/chart_objects.h"
 
+#include <link.h>
+
 #include <cstring>
 #include <string>
 
@@ -28,15 +30,48 @@ bool Put(PyObject* dict, PyObject* key, PyObject* value) {
     return failed == 0;
 }
 
+// A full mix of the address and the spaces: table texts lie close together, and a product
+// alone would leave the slot's low bits to the address's low bits.
 std::uint64_t LineHash(const PalaceLine& line) {
-    std::uint64_t h = reinterpret_cast<std::uintptr_t>(line.text.data()) * 0x9E3779B97F4A7C15ull;
-    h ^= (line.text.size() << 16 | std::uint64_t{line.lead} << 8 | line.trail) * 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 29);
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(line.text.data()) ^
+                      (std::uint64_t{line.lead} << 48 | std::uint64_t{line.trail} << 56);
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
+// The read-only segments of the loaded object that holds `inside`.
+struct SegmentSearch {
+    std::uintptr_t inside = 0;
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> readOnly;
+};
+
+int FindSegments(dl_phdr_info* info, std::size_t, void* data) {
+    auto& search = *static_cast<SegmentSearch*>(data);
+    bool holds = false;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& h = info->dlpi_phdr[i];
+        const std::uintptr_t begin = info->dlpi_addr + h.p_vaddr;
+        if (h.p_type == PT_LOAD && search.inside >= begin && search.inside < begin + h.p_memsz) holds = true;
+    }
+    if (!holds) return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& h = info->dlpi_phdr[i];
+        if (h.p_type != PT_LOAD || (h.p_flags & PF_W) != 0) continue;
+        const std::uintptr_t begin = info->dlpi_addr + h.p_vaddr;
+        search.readOnly.emplace_back(begin, begin + h.p_memsz);
+    }
+    return 1;
 }
 
 }  // namespace
 
 ChartObjects::ChartObjects() {
+    SegmentSearch search;
+    search.inside = reinterpret_cast<std::uintptr_t>(kRejectedMessage.data());
+    dl_iterate_phdr(FindSegments, &search);
+    for (const auto& [begin, end] : search.readOnly) readOnly_.push_back({begin, end});
+
     result_ = Interned("result");
     message_ = Interned("message");
     yinYangLabel_ = Interned("yinYangLabel");
@@ -76,16 +111,35 @@ PyObject* ChartObjects::Text(std::string_view text) {
     return made;
 }
 
+bool ChartObjects::Fixed(std::string_view text) const {
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    for (const Range& range : readOnly_)
+        if (begin >= range.begin && begin + text.size() <= range.end) return true;
+    return false;
+}
+
+// A line may sit in any of kLineWays slots from its hash's; a new one takes the first free of
+// them, or the first, so a run of other texts (names) never holds more than a few slots' worth.
 PyObject* ChartObjects::Line(const PalaceLine& line) {
-    LineSlot& slot = lines_[LineHash(line) & (kLineSlots - 1)];
-    if (slot.object != nullptr && slot.text == line.text.data() && slot.size == line.text.size() &&
-        slot.lead == line.lead && slot.trail == line.trail && StrHolds(slot.object, line.text, line.lead))
-        return Py_NewRef(slot.object);
+    const std::size_t first = LineHash(line) & (kLineSlots - 1);
+    LineSlot* free = nullptr;
+    for (std::size_t way = 0; way < kLineWays; ++way) {
+        LineSlot& slot = lines_[(first + way) & (kLineSlots - 1)];
+        if (slot.object == nullptr) {
+            if (free == nullptr) free = &slot;
+            continue;
+        }
+        if (slot.text == line.text.data() && slot.size == line.text.size() && slot.lead == line.lead &&
+            slot.trail == line.trail && (slot.fixed || StrHolds(slot.object, line.text, line.lead)))
+            return Py_NewRef(slot.object);
+    }
+    LineSlot& slot = free != nullptr ? *free : lines_[first];
     const std::string padded = line.Render();
     PyObject* made = PyUnicode_DecodeUTF8(padded.data(), static_cast<Py_ssize_t>(padded.size()), "strict");
     if (made == nullptr) return nullptr;
     Py_XDECREF(slot.object);
-    slot = LineSlot{line.text.data(), static_cast<std::uint32_t>(line.text.size()), line.lead, line.trail, Py_NewRef(made)};
+    slot = LineSlot{line.text.data(), static_cast<std::uint32_t>(line.text.size()), line.lead, line.trail,
+                    Fixed(line.text), Py_NewRef(made)};
     return made;
 }
 

@@ -41,19 +41,28 @@ private:
         std::uint64_t hash = 0;
         PyObject* object = nullptr;
     };
-    // Padded lines by where their table text lies and their spaces; a hit is still checked
-    // against the str's own bytes, since a text need not be a table's literal.
+    // Padded lines by where their table text lies and their spaces. A text in the module's
+    // read-only memory (a table's literal) cannot change under its address; any other hit is
+    // checked against the str's own bytes.
     struct LineSlot {
         const char* text = nullptr;
         std::uint32_t size = 0;
         std::uint8_t lead = 0;
         std::uint8_t trail = 0;
+        bool fixed = false;
         PyObject* object = nullptr;
     };
+    bool Fixed(std::string_view text) const;
     static constexpr std::size_t kTextSlots = 1 << 10;
     static constexpr std::size_t kLineSlots = 1 << 12;
+    static constexpr std::size_t kLineWays = 4;
     std::vector<TextSlot> texts_ = std::vector<TextSlot>(kTextSlots);
     std::vector<LineSlot> lines_ = std::vector<LineSlot>(kLineSlots);
+    struct Range {
+        std::uintptr_t begin = 0;
+        std::uintptr_t end = 0;
+    };
+    std::vector<Range> readOnly_;  // the module's segments mapped without write access
 
     // The keys, made once and interned, as the JSON writer orders them.
     PyObject* result_ = nullptr;

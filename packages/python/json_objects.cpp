@@ -49,7 +49,9 @@ std::uint64_t TextHash(std::string_view text) {
     } else {
         for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
     }
-    return h ^ (h >> 32);
+    // A product's low bits come from the text's low bits alone; the slot is chosen by them.
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
 }
 
 // Compared in the object itself where it can be: the engine's texts are ASCII (VIQR), whose
