@@ -39,24 +39,37 @@ std::string Checked(const std::optional<Refusal>& refusal, std::string& out) {
     return out;
 }
 
+// A str's UTF-8 bytes, kept by the str itself; a str that has none (a lone surrogate) raises.
+std::string_view Utf8Of(PyObject* text) {
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text, &size);
+    if (bytes == nullptr) throw py::error_already_set();
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
 // A flat dict as a batch line: strings, numbers, booleans and None as JSON writes them;
 // anything else through json.dumps, for the line reader to refuse as the command would.
+// Straight on the dict: this runs once per line of cast_many.
 void AppendLine(std::string& line, const py::dict& item, const py::object& dumps) {
     line = "{";
-    for (const auto& [key, value] : item) {
+    Py_ssize_t at = 0;
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    while (PyDict_Next(item.ptr(), &at, &key, &value)) {
         if (line.size() > 1) line += ',';
-        if (!py::isinstance<py::str>(key)) {
+        if (!PyUnicode_Check(key)) {
             line = dumps(item).cast<std::string>();
             return;
         }
-        orvan::cast::AppendJsonString(line, key.cast<std::string_view>());
+        orvan::cast::AppendJsonString(line, Utf8Of(key));
         line += ':';
-        if (py::isinstance<py::str>(value)) {
-            orvan::cast::AppendJsonString(line, value.cast<std::string_view>());
-        } else if (py::isinstance<py::bool_>(value)) {
-            line += value.cast<bool>() ? "true" : "false";
+        if (PyUnicode_Check(value)) {
+            orvan::cast::AppendJsonString(line, Utf8Of(value));
+        } else if (PyBool_Check(value)) {
+            line += value == Py_True ? "true" : "false";
         } else {
-            line += dumps(value).cast<std::string>();  // numbers, None, lists: as JSON spells them
+            // numbers, None, lists: as JSON spells them
+            line += dumps(py::handle(value)).cast<std::string>();
         }
     }
     line += '}';
@@ -88,10 +101,10 @@ public:
         std::string line;
         for (const py::handle item : items) {
             std::string_view text;
-            if (py::isinstance<py::str>(item)) {
-                text = item.cast<std::string_view>();
-            } else if (py::isinstance<py::dict>(item)) {
-                AppendLine(line, item.cast<py::dict>(), dumps_);
+            if (PyUnicode_Check(item.ptr())) {
+                text = Utf8Of(item.ptr());
+            } else if (PyDict_Check(item.ptr())) {
+                AppendLine(line, py::reinterpret_borrow<py::dict>(item), dumps_);
                 text = line;
             } else {
                 throw py::type_error("cast_many: each item is a batch line, as a dict or its JSON text");
@@ -112,7 +125,9 @@ public:
                 chart = objects_.Parse(out_);
             }
             if (chart == nullptr) throw py::error_already_set();
-            charts.append(py::reinterpret_steal<py::object>(chart));
+            const int failed = PyList_Append(charts.ptr(), chart);
+            Py_DECREF(chart);
+            if (failed != 0) throw py::error_already_set();
         }
         return charts;
     }
