@@ -49,8 +49,13 @@ std::string_view Utf8Of(PyObject* text) {
 
 // A flat dict as a batch line: strings, numbers, booleans and None as JSON writes them;
 // anything else through json.dumps, for the line reader to refuse as the command would.
-// Straight on the dict: this runs once per line of cast_many.
-void AppendLine(std::string& line, const py::dict& item, const py::object& dumps) {
+// Straight on the dict: this runs once per line of cast_many. `dumps` is looked up on first
+// use, so importing the module does not import json.
+void AppendLine(std::string& line, const py::dict& item, py::object& dumps) {
+    auto dump = [&dumps](py::handle value) {
+        if (!dumps) dumps = py::module_::import("json").attr("dumps");
+        return dumps(value).cast<std::string>();
+    };
     line = "{";
     Py_ssize_t at = 0;
     PyObject* key = nullptr;
@@ -58,7 +63,7 @@ void AppendLine(std::string& line, const py::dict& item, const py::object& dumps
     while (PyDict_Next(item.ptr(), &at, &key, &value)) {
         if (line.size() > 1) line += ',';
         if (!PyUnicode_Check(key)) {
-            line = dumps(item).cast<std::string>();
+            line = dump(item);
             return;
         }
         orvan::cast::AppendJsonString(line, Utf8Of(key));
@@ -69,7 +74,7 @@ void AppendLine(std::string& line, const py::dict& item, const py::object& dumps
             line += value == Py_True ? "true" : "false";
         } else {
             // numbers, None, lists: as JSON spells them
-            line += dumps(py::handle(value)).cast<std::string>();
+            line += dump(value);
         }
     }
     line += '}';
@@ -77,10 +82,7 @@ void AppendLine(std::string& line, const py::dict& item, const py::object& dumps
 
 class Module {
 public:
-    explicit Module(const std::string& dataDir) : engine_(dataDir) {
-        py::module_ json = py::module_::import("json");
-        dumps_ = json.attr("dumps");
-    }
+    explicit Module(const std::string& dataDir) : engine_(dataDir) {}
 
     std::string CastChart(std::string_view line, bool timeline) {
         return Checked(engine_.CastChart(line, out_, timeline), out_);
@@ -143,7 +145,7 @@ private:
     std::string out_;
     orvan::binding::JsonObjects objects_;
     orvan::binding::ChartObjects charts_;
-    py::object dumps_;
+    py::object dumps_;  // json.dumps, once a line needs it
 };
 
 }  // namespace
