@@ -43,7 +43,7 @@ std::uint64_t LineHash(const PalaceLine& line) {
 // The read-only segments of the loaded object that holds `inside`.
 struct SegmentSearch {
     std::uintptr_t inside = 0;
-    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> readOnly;
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>>& readOnly;
 };
 
 int FindSegments(dl_phdr_info* info, std::size_t, void* data) {
@@ -67,10 +67,8 @@ int FindSegments(dl_phdr_info* info, std::size_t, void* data) {
 }  // namespace
 
 ChartObjects::ChartObjects() {
-    SegmentSearch search;
-    search.inside = reinterpret_cast<std::uintptr_t>(kRejectedMessage.data());
+    SegmentSearch search{reinterpret_cast<std::uintptr_t>(kRejectedMessage.data()), readOnly_};
     dl_iterate_phdr(FindSegments, &search);
-    for (const auto& [begin, end] : search.readOnly) readOnly_.push_back({begin, end});
 
     result_ = Interned("result");
     message_ = Interned("message");
@@ -80,10 +78,17 @@ ChartObjects::ChartObjects() {
     lifePalacePos_ = Interned("lifePalacePos");
     smallLimits_ = Interned("smallLimits");
     palaces_ = Interned("palaces");
-    for (RingPos pos = 1; pos <= kPalaceCount; ++pos) branches_[static_cast<std::size_t>(pos - 1)] = Interned(Name(BranchAt(pos)));
+    for (RingPos pos = 1; pos <= kPalaceCount; ++pos)
+        branches_[static_cast<std::size_t>(pos - 1)] = Interned(Name(BranchAt(pos)));
     accepted_ = Interned("Accepted");
     rejected_ = Interned("Rejected");
     rejectedMessage_ = Interned(kRejectedMessage);
+    ready_ = true;
+    for (PyObject* key : branches_) ready_ = ready_ && key != nullptr;
+    for (PyObject* key : {result_, message_, yinYangLabel_, destinyElement_, bureau_, lifePalacePos_, smallLimits_,
+                          palaces_, accepted_, rejected_, rejectedMessage_})
+        ready_ = ready_ && key != nullptr;
+    if (!ready_) PyErr_Clear();  // a key Python could not make: Make says so, each time
 }
 
 ChartObjects::~ChartObjects() {
@@ -113,8 +118,8 @@ PyObject* ChartObjects::Text(std::string_view text) {
 
 bool ChartObjects::Fixed(std::string_view text) const {
     const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-    for (const Range& range : readOnly_)
-        if (begin >= range.begin && begin + text.size() <= range.end) return true;
+    for (const auto& [first, end] : readOnly_)
+        if (begin >= first && begin + text.size() <= end) return true;
     return false;
 }
 
@@ -171,10 +176,7 @@ PyObject* ChartObjects::Palaces(const ChartSheet& sheet) {
 }
 
 PyObject* ChartObjects::Make(const cast::Cast& chart) {
-    if (rejectedMessage_ == nullptr || branches_.back() == nullptr) {
-        if (!PyErr_Occurred()) PyErr_NoMemory();
-        return nullptr;
-    }
+    if (!ready_) return PyErr_NoMemory();
     const ChartSheet& sheet = chart.sheet;
     const bool rejected = chart.result == ChartResult::Rejected;
     PyObject* dict = _PyDict_NewPresized(rejected ? 8 : 7);

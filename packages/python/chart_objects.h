@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cast/cast.h"
@@ -58,11 +59,9 @@ private:
     static constexpr std::size_t kLineWays = 4;
     std::vector<TextSlot> texts_ = std::vector<TextSlot>(kTextSlots);
     std::vector<LineSlot> lines_ = std::vector<LineSlot>(kLineSlots);
-    struct Range {
-        std::uintptr_t begin = 0;
-        std::uintptr_t end = 0;
-    };
-    std::vector<Range> readOnly_;  // the module's segments mapped without write access
+    // The module's segments mapped without write access, as [begin, end) addresses.
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> readOnly_;
+    bool ready_ = false;  // every key below was made
 
     // The keys, made once and interned, as the JSON writer orders them.
     PyObject* result_ = nullptr;
