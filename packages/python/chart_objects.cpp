@@ -7,6 +7,7 @@
 #include <link.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "chart/vocabulary.h"
@@ -64,6 +65,14 @@ int FindSegments(dl_phdr_info* info, std::size_t, void* data) {
     return 1;
 }
 
+// A dict of `keys` (none null) with None for every value; nullptr with the error set.
+PyObject* Shape(std::initializer_list<PyObject*> keys) {
+    PyObject* dict = PyDict_New();
+    for (PyObject* key : keys)
+        if (dict != nullptr && PyDict_SetItem(dict, key, Py_None) != 0) Py_CLEAR(dict);
+    return dict;
+}
+
 }  // namespace
 
 ChartObjects::ChartObjects() {
@@ -88,6 +97,14 @@ ChartObjects::ChartObjects() {
     for (PyObject* key : {result_, message_, yinYangLabel_, destinyElement_, bureau_, lifePalacePos_, smallLimits_,
                           palaces_, accepted_, rejected_, rejectedMessage_})
         ready_ = ready_ && key != nullptr;
+    if (ready_) {
+        acceptedShape_ = Shape({result_, yinYangLabel_, destinyElement_, bureau_, lifePalacePos_, smallLimits_, palaces_});
+        rejectedShape_ =
+            Shape({result_, message_, yinYangLabel_, destinyElement_, bureau_, lifePalacePos_, smallLimits_, palaces_});
+        branchShape_ = Shape({branches_[0], branches_[1], branches_[2], branches_[3], branches_[4], branches_[5],
+                              branches_[6], branches_[7], branches_[8], branches_[9], branches_[10], branches_[11]});
+        ready_ = acceptedShape_ != nullptr && rejectedShape_ != nullptr && branchShape_ != nullptr;
+    }
     if (!ready_) PyErr_Clear();  // a key Python could not make: Make says so, each time
 }
 
@@ -96,7 +113,7 @@ ChartObjects::~ChartObjects() {
     for (LineSlot& slot : lines_) Py_XDECREF(slot.object);
     for (PyObject* key : branches_) Py_XDECREF(key);
     for (PyObject* key : {result_, message_, yinYangLabel_, destinyElement_, bureau_, lifePalacePos_, smallLimits_,
-                          palaces_, accepted_, rejected_, rejectedMessage_})
+                          palaces_, accepted_, rejected_, rejectedMessage_, acceptedShape_, rejectedShape_, branchShape_})
         Py_XDECREF(key);
 }
 
@@ -149,7 +166,7 @@ PyObject* ChartObjects::Line(const PalaceLine& line) {
 }
 
 PyObject* ChartObjects::SmallLimits(const ChartSheet& sheet) {
-    PyObject* dict = _PyDict_NewPresized(kPalaceCount);
+    PyObject* dict = PyDict_Copy(branchShape_);
     if (dict == nullptr) return nullptr;
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         if (!Put(dict, branches_[static_cast<std::size_t>(pos - 1)], Text(sheet.SmallLimit(pos))))
@@ -159,7 +176,7 @@ PyObject* ChartObjects::SmallLimits(const ChartSheet& sheet) {
 }
 
 PyObject* ChartObjects::Palaces(const ChartSheet& sheet) {
-    PyObject* dict = _PyDict_NewPresized(kPalaceCount);
+    PyObject* dict = PyDict_Copy(branchShape_);
     if (dict == nullptr) return nullptr;
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         const std::span<const PalaceLine> lines = sheet.Palace(pos).Lines();
@@ -179,7 +196,7 @@ PyObject* ChartObjects::Make(const cast::Cast& chart) {
     if (!ready_) return PyErr_NoMemory();
     const ChartSheet& sheet = chart.sheet;
     const bool rejected = chart.result == ChartResult::Rejected;
-    PyObject* dict = _PyDict_NewPresized(rejected ? 8 : 7);
+    PyObject* dict = PyDict_Copy(rejected ? rejectedShape_ : acceptedShape_);
     if (dict == nullptr) return nullptr;
     const bool made = Put(dict, result_, Py_NewRef(rejected ? rejected_ : accepted_)) &&
                       (!rejected || Put(dict, message_, Py_NewRef(rejectedMessage_))) &&

@@ -76,6 +76,11 @@ private:
     PyObject* accepted_ = nullptr;
     PyObject* rejected_ = nullptr;
     PyObject* rejectedMessage_ = nullptr;
+    // Each dict's keys in order with None for values: a copy is one allocation of the final
+    // size in the compact form for str keys, its values then replaced.
+    PyObject* acceptedShape_ = nullptr;
+    PyObject* rejectedShape_ = nullptr;
+    PyObject* branchShape_ = nullptr;
 };
 
 }  // namespace orvan::binding
