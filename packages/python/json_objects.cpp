@@ -124,7 +124,7 @@ PyObject* JsonObjects::Value() {
 }
 
 // Objects and arrays gather their items on one stack shared by every depth, then make the
-// dict or list at its final size: no list regrows, no dict resizes as its keys come in.
+// dict or list once they are all read: no list regrows.
 void JsonObjects::DropFrom(std::size_t base) {
     for (std::size_t i = base; i < stack_.size(); ++i) Py_DECREF(stack_[i]);
     stack_.resize(base);
@@ -156,8 +156,9 @@ PyObject* JsonObjects::Object() {
         return DropFrom(base), Fail("no ',' or '}' in a JSON object");
     }
     ++p_;
-    const std::size_t pairs = (stack_.size() - base) / 2;
-    PyObject* dict = _PyDict_NewPresized(static_cast<Py_ssize_t>(pairs));
+    // Grown from empty, as json.loads's are: a presized dict takes the general form, a
+    // third larger than the compact one for str keys.
+    PyObject* dict = PyDict_New();
     if (dict == nullptr) return DropFrom(base), nullptr;
     for (std::size_t i = base; i < stack_.size(); i += 2) {
         if (PyDict_SetItem(dict, stack_[i], stack_[i + 1]) != 0) return Py_DECREF(dict), DropFrom(base), nullptr;
