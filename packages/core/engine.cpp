@@ -55,6 +55,11 @@ std::optional<Refusal> Engine::Read(std::string_view line) {
     return cast::ReadLine(line, request_, true);
 }
 
+std::optional<Refusal> Engine::CastOnly(std::string_view line) {
+    if (std::optional<Refusal> refusal = Read(line)) return refusal;
+    return caster_.RunInto(request_, chart_);
+}
+
 std::optional<Refusal> Engine::CastChart(std::string_view line, std::string& out, bool timeline) {
     out.clear();
     if (std::optional<Refusal> refusal = Read(line)) return refusal;

@@ -35,6 +35,10 @@ public:
     // --timeline when `timeline`, which needs the layers). The viewing year is the current
     // year unless the line names one.
     std::optional<Refusal> CastChart(std::string_view line, std::string& out, bool timeline = false);
+    // The same cast left unwritten, for a binding that makes its objects from the cast itself;
+    // the cast stays until the next call.
+    std::optional<Refusal> CastOnly(std::string_view line);
+    const cast::Cast& LastCast() const { return chart_; }
 
     // A line of birth keys: the object `orvan-cli birth --batch` writes for it.
     std::optional<Refusal> BirthMoment(std::string_view line, std::string& out);

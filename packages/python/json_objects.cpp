@@ -11,34 +11,6 @@ namespace orvan::binding {
 
 namespace {
 
-// The length and three words of the text (its start, middle and end): enough spread for a
-// cache whose every hit is checked, at a fixed cost however long the text.
-std::uint64_t HashOf(std::string_view text) {
-    std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ull;
-    if (text.size() >= 8) {
-        for (const std::size_t at : {std::size_t{0}, (text.size() - 8) / 2, text.size() - 8}) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-        }
-    } else {
-        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    }
-    return h ^ (h >> 32);
-}
-
-// Whether the str `object` holds `text`, compared in the object itself: the engine's texts
-// are ASCII (VIQR), whose bytes a compact str keeps right after its header.
-bool SameText(PyObject* object, std::string_view text) {
-    if (PyUnicode_IS_COMPACT_ASCII(object)) {
-        return static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)) == text.size() &&
-               std::memcmp(PyUnicode_1BYTE_DATA(object), text.data(), text.size()) == 0;
-    }
-    Py_ssize_t size = 0;
-    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
-    return utf8 != nullptr && std::string_view(utf8, static_cast<std::size_t>(size)) == text;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -65,6 +37,46 @@ void AppendUtf8(std::string& out, unsigned code) {
 }
 
 }  // namespace
+
+std::uint64_t TextHash(std::string_view text) {
+    std::uint64_t h = text.size() * 0x9E3779B97F4A7C15ull;
+    if (text.size() >= 8) {
+        for (const std::size_t at : {std::size_t{0}, (text.size() - 8) / 2, text.size() - 8}) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + at, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        }
+    } else {
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    // A product's low bits come from the text's low bits alone; the slot is chosen by them.
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
+// Compared in the object itself where it can be: the engine's texts are ASCII (VIQR), whose
+// bytes a compact str keeps right after its header. ASCII characters before `at` are as
+// many bytes in UTF-8.
+bool StrHolds(PyObject* object, std::string_view text, std::size_t at) {
+    if (PyUnicode_IS_COMPACT_ASCII(object)) {
+        return static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)) >= at + text.size() &&
+               std::memcmp(PyUnicode_1BYTE_DATA(object) + at, text.data(), text.size()) == 0;
+    }
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+    return utf8 != nullptr && static_cast<std::size_t>(size) >= at + text.size() &&
+           std::memcmp(utf8 + at, text.data(), text.size()) == 0;
+}
+
+bool SameText(PyObject* object, std::string_view text) {
+    if (PyUnicode_IS_COMPACT_ASCII(object)) {
+        return static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)) == text.size() &&
+               std::memcmp(PyUnicode_1BYTE_DATA(object), text.data(), text.size()) == 0;
+    }
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(object, &size);
+    return utf8 != nullptr && std::string_view(utf8, static_cast<std::size_t>(size)) == text;
+}
 
 JsonObjects::~JsonObjects() {
     for (Slot& slot : slots_) Py_XDECREF(slot.object);
@@ -112,7 +124,7 @@ PyObject* JsonObjects::Value() {
 }
 
 // Objects and arrays gather their items on one stack shared by every depth, then make the
-// dict or list at its final size: no list regrows, no dict resizes as its keys come in.
+// dict or list once they are all read: no list regrows.
 void JsonObjects::DropFrom(std::size_t base) {
     for (std::size_t i = base; i < stack_.size(); ++i) Py_DECREF(stack_[i]);
     stack_.resize(base);
@@ -144,8 +156,9 @@ PyObject* JsonObjects::Object() {
         return DropFrom(base), Fail("no ',' or '}' in a JSON object");
     }
     ++p_;
-    const std::size_t pairs = (stack_.size() - base) / 2;
-    PyObject* dict = _PyDict_NewPresized(static_cast<Py_ssize_t>(pairs));
+    // Grown from empty, as json.loads's are: a presized dict takes the general form, a
+    // third larger than the compact one for str keys.
+    PyObject* dict = PyDict_New();
     if (dict == nullptr) return DropFrom(base), nullptr;
     for (std::size_t i = base; i < stack_.size(); i += 2) {
         if (PyDict_SetItem(dict, stack_[i], stack_[i + 1]) != 0) return Py_DECREF(dict), DropFrom(base), nullptr;
@@ -190,7 +203,7 @@ PyObject* JsonObjects::String() {
     if (escape == nullptr) {
         const std::string_view text(start, static_cast<std::size_t>(close - start));
         p_ = close + 1;
-        const std::uint64_t hash = HashOf(text);
+        const std::uint64_t hash = TextHash(text);
         Slot& slot = slots_[hash & (kSlots - 1)];
         if (slot.hash == hash && slot.object != nullptr && SameText(slot.object, text)) return Py_NewRef(slot.object);
         PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");

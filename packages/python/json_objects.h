@@ -12,6 +12,15 @@
 
 namespace orvan::binding {
 
+// The length and three words of the text (its start, middle and end): enough spread for a
+// cache whose every hit is checked, at a fixed cost however long the text.
+std::uint64_t TextHash(std::string_view text);
+
+// Whether the str `object` holds `text` from code point `at` on (`at` ASCII characters in).
+bool StrHolds(PyObject* object, std::string_view text, std::size_t at);
+// Whether the str `object` is `text`.
+bool SameText(PyObject* object, std::string_view text);
+
 class JsonObjects {
 public:
     JsonObjects() = default;

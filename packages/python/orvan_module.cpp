@@ -9,7 +9,9 @@
 #include <string>
 
 #include "cast/chart_json.h"
+#include "cast/layers_json.h"
 #include "packages/core/engine.h"
+#include "packages/python/chart_objects.h"
 #include "packages/python/json_objects.h"
 
 namespace py = pybind11;
@@ -37,24 +39,42 @@ std::string Checked(const std::optional<Refusal>& refusal, std::string& out) {
     return out;
 }
 
+// A str's UTF-8 bytes, kept by the str itself; a str that has none (a lone surrogate) raises.
+std::string_view Utf8Of(PyObject* text) {
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text, &size);
+    if (bytes == nullptr) throw py::error_already_set();
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
 // A flat dict as a batch line: strings, numbers, booleans and None as JSON writes them;
 // anything else through json.dumps, for the line reader to refuse as the command would.
-void AppendLine(std::string& line, const py::dict& item, const py::object& dumps) {
+// Straight on the dict: this runs once per line of cast_many. `dumps` is looked up on first
+// use, so importing the module does not import json.
+void AppendLine(std::string& line, const py::dict& item, py::object& dumps) {
+    auto dump = [&dumps](py::handle value) {
+        if (!dumps) dumps = py::module_::import("json").attr("dumps");
+        return dumps(value).cast<std::string>();
+    };
     line = "{";
-    for (const auto& [key, value] : item) {
+    Py_ssize_t at = 0;
+    PyObject* key = nullptr;
+    PyObject* value = nullptr;
+    while (PyDict_Next(item.ptr(), &at, &key, &value)) {
         if (line.size() > 1) line += ',';
-        if (!py::isinstance<py::str>(key)) {
-            line = dumps(item).cast<std::string>();
+        if (!PyUnicode_Check(key)) {
+            line = dump(item);
             return;
         }
-        orvan::cast::AppendJsonString(line, key.cast<std::string_view>());
+        orvan::cast::AppendJsonString(line, Utf8Of(key));
         line += ':';
-        if (py::isinstance<py::str>(value)) {
-            orvan::cast::AppendJsonString(line, value.cast<std::string_view>());
-        } else if (py::isinstance<py::bool_>(value)) {
-            line += value.cast<bool>() ? "true" : "false";
+        if (PyUnicode_Check(value)) {
+            orvan::cast::AppendJsonString(line, Utf8Of(value));
+        } else if (PyBool_Check(value)) {
+            line += value == Py_True ? "true" : "false";
         } else {
-            line += dumps(value).cast<std::string>();  // numbers, None, lists: as JSON spells them
+            // numbers, None, lists: as JSON spells them
+            line += dump(value);
         }
     }
     line += '}';
@@ -62,10 +82,7 @@ void AppendLine(std::string& line, const py::dict& item, const py::object& dumps
 
 class Module {
 public:
-    explicit Module(const std::string& dataDir) : engine_(dataDir) {
-        py::module_ json = py::module_::import("json");
-        dumps_ = json.attr("dumps");
-    }
+    explicit Module(const std::string& dataDir) : engine_(dataDir) {}
 
     std::string CastChart(std::string_view line, bool timeline) {
         return Checked(engine_.CastChart(line, out_, timeline), out_);
@@ -86,22 +103,33 @@ public:
         std::string line;
         for (const py::handle item : items) {
             std::string_view text;
-            if (py::isinstance<py::str>(item)) {
-                text = item.cast<std::string_view>();
-            } else if (py::isinstance<py::dict>(item)) {
-                AppendLine(line, item.cast<py::dict>(), dumps_);
+            if (PyUnicode_Check(item.ptr())) {
+                text = Utf8Of(item.ptr());
+            } else if (PyDict_Check(item.ptr())) {
+                AppendLine(line, py::reinterpret_borrow<py::dict>(item), dumps_);
                 text = line;
             } else {
                 throw py::type_error("cast_many: each item is a batch line, as a dict or its JSON text");
             }
-            if (const std::optional<Refusal> refusal = engine_.CastChart(text, out_)) {
+            if (const std::optional<Refusal> refusal = engine_.CastOnly(text)) {
                 if (raiseErrors) Raise(*refusal);
                 charts.append(ErrorType()(refusal->field, refusal->value, refusal->accepted, refusal->reason));
                 continue;
             }
-            PyObject* chart = objects_.Parse(out_);
+            // A plain chart from the sheet itself; one with layers or schools by its JSON text.
+            const orvan::cast::Cast& cast = engine_.LastCast();
+            PyObject* chart = nullptr;
+            if (orvan::binding::ChartObjects::Covers(cast)) {
+                chart = charts_.Make(cast);
+            } else {
+                out_.clear();
+                orvan::cast::AppendCastJson(out_, cast);
+                chart = objects_.Parse(out_);
+            }
             if (chart == nullptr) throw py::error_already_set();
-            charts.append(py::reinterpret_steal<py::object>(chart));
+            const int failed = PyList_Append(charts.ptr(), chart);
+            Py_DECREF(chart);
+            if (failed != 0) throw py::error_already_set();
         }
         return charts;
     }
@@ -116,7 +144,8 @@ private:
     Engine engine_;
     std::string out_;
     orvan::binding::JsonObjects objects_;
-    py::object dumps_;
+    orvan::binding::ChartObjects charts_;
+    py::object dumps_;  // json.dumps, once a line needs it
 };
 
 }  // namespace

@@ -7,7 +7,6 @@ json``. A refused input raises OrvanError with its field, value, accepted values
 """
 
 import gc as _gc
-import json as _json
 import os as _os
 
 from . import _orvan
@@ -30,6 +29,13 @@ _orvan._set_error_type(OrvanError)
 _engine = _orvan.Engine(_os.path.join(_os.path.dirname(_os.path.abspath(__file__)), "data"))
 
 
+def _loads(text):
+    # json, with the re it imports, on first use: it was most of the import's time.
+    import json
+
+    return json.loads(text)
+
+
 def _line(value, what):
     if isinstance(value, str):
         return value
@@ -41,7 +47,7 @@ def _line(value, what):
 def cast_chart(line, timeline=False):
     """The chart of one batch line (a dict or its JSON text); with "layers": True and
     timeline=True also its "timeline", as batch --timeline writes it."""
-    return _json.loads(_engine.cast_chart(_line(line, "cast_chart"), timeline))
+    return _loads(_engine.cast_chart(_line(line, "cast_chart"), timeline))
 
 
 def cast_many(lines, raise_errors=True):
@@ -60,15 +66,15 @@ def cast_many(lines, raise_errors=True):
 
 def birth_moment(line):
     """The lunar data of a birth moment: a line of birth keys (date, time, place, ...)."""
-    return _json.loads(_engine.birth_moment(_line(line, "birth_moment")))
+    return _loads(_engine.birth_moment(_line(line, "birth_moment")))
 
 
 def convert_solar_date(day, month, year, calendar="vn"):
     """A solar date (Julian before 1583, Gregorian from 1583) as lunar data; calendar "vn"
     (UTC+7) or "cn" (UTC+8)."""
-    return _json.loads(_engine.convert_solar_date(day, month, year, calendar))
+    return _loads(_engine.convert_solar_date(day, month, year, calendar))
 
 
 def timeline(line, from_year=None, to_year=None, year_palace=""):
     """Every decade and lunar year of a life: a batch line with "birthYear" or a birth moment."""
-    return _json.loads(_engine.timeline(_line(line, "timeline"), from_year, to_year, year_palace))
+    return _loads(_engine.timeline(_line(line, "timeline"), from_year, to_year, year_palace))

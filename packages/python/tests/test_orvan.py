@@ -88,6 +88,14 @@ def test_cast_many_answers_as_batch_without_layers():
     for given, chart in zip(layered, orvan.cast_many(layered, raise_errors=False)):
         if not isinstance(chart, orvan.OrvanError):
             assert chart == orvan.cast_chart(given)
+    # A plain chart is made from the sheet, one with a school by the JSON text: both in one
+    # list, with a rejected year and its message, the same lines twice for the shared texts.
+    base = {"sex": "Nu", "lunarDay": "9", "lunarMonth": "11", "yearStem": "At", "yearBranch": "Suu", "hour": "Ngo"}
+    mixed = [base, dict(base, yearBranch="Ti"), dict(base, school="cn"), dict(base, compare="zhongzhou"),
+             dict(base, hoaLinh="opposite"), dict(base, name="Tra^`n Thi. B")] * 2
+    for given, chart in zip(mixed, orvan.cast_many(mixed)):
+        single = orvan.cast_chart(given)
+        assert chart == single and list(chart) == list(single)
     with pytest.raises(orvan.OrvanError):
         orvan.cast_many(iter([{"lunarDay": "3"}, {"lunarDay": "31"}]))
     with pytest.raises(TypeError):
