@@ -36,6 +36,11 @@ public:
     // year unless the line names one.
     std::optional<Refusal> CastChart(std::string_view line, std::string& out, bool timeline = false);
 
+    // CastChart without the writing: the cast is then Chart(), which the caller may change
+    // (the next call casts afresh), for a binding that hands parts of it over otherwise.
+    std::optional<Refusal> CastOnly(std::string_view line);
+    cast::Cast& Chart() { return chart_; }
+
     // A line of birth keys: the object `orvan-cli birth --batch` writes for it.
     std::optional<Refusal> BirthMoment(std::string_view line, std::string& out);
 

@@ -2,17 +2,22 @@
 // command line's JSON text for the JavaScript side to parse (faster than building objects
 // here), or "!" and the refusal as {"field","value","accepted","reason"}: its UTF-8 bytes
 // as a view of the module's memory, valid until the next call, for TextDecoder (embind's
-// own string return reads the bytes one by one in JavaScript).
+// own string return reads the bytes one by one in JavaScript). The chart, the call made
+// most, comes as words and a text instead (chart_tape.h).
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cast/chart_json.h"
+#include "cast/layers_json.h"
 #include "packages/core/engine.h"
+#include "packages/npm/chart_tape.h"
 
 namespace {
 
@@ -35,8 +40,35 @@ emscripten::val Answer(const std::optional<orvan::Refusal>& refusal) {
     return emscripten::val(emscripten::typed_memory_view(text->size(), reinterpret_cast<const unsigned char*>(text->data())));
 }
 
+orvan::npm::ChartTape tape;
+
+// The chart as text and words (chart_tape.h); a line with the timeline, or with a school
+// or a comparison, whose keys read the sheet, goes as text alone.
 emscripten::val CastChart(const std::string& line, bool timeline) {
-    return Answer(TheEngine().CastChart(line, out, timeline));
+    orvan::binding::Engine& engine = TheEngine();
+    tape.Begin();
+    std::int32_t kind = orvan::npm::ChartTape::kText;
+    std::optional<orvan::Refusal> refusal;
+    if (timeline) {
+        refusal = engine.CastChart(line, out, true);
+    } else {
+        out.clear();
+        refusal = engine.CastOnly(line);
+        if (!refusal) {
+            orvan::cast::Cast& chart = engine.Chart();
+            if (!chart.school.named && !chart.compare && tape.TakeParts(chart)) kind = orvan::npm::ChartTape::kParts;
+            orvan::cast::AppendCastJson(out, chart);
+        }
+    }
+    const std::string* text = &out;
+    if (refusal) {
+        answer.clear();
+        orvan::cast::AppendRefusalJson(answer, *refusal);
+        text = &answer;
+        kind = orvan::npm::ChartTape::kRefusal;
+    }
+    const std::vector<std::int32_t>& words = tape.Finish(kind, *text);
+    return emscripten::val(emscripten::typed_memory_view(words.size(), words.data()));
 }
 
 emscripten::val BirthMoment(const std::string& line) { return Answer(TheEngine().BirthMoment(line, out)); }

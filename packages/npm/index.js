@@ -1,7 +1,10 @@
 'use strict';
 // The engine's four calls as JavaScript: each hands the command line's input text to the
 // WebAssembly engine and parses the JSON text it writes, so every answer is the object
-// `orvan-cli` writes for the same input. A refusal is thrown as an OrvanError.
+// `orvan-cli` writes for the same input. A refusal is thrown as an OrvanError. The chart
+// comes with its palace lines and ratings as numbers into a table of strings kept here,
+// since JSON.parse is slowest on them and they recur from chart to chart; filled back in,
+// they give the object JSON.parse of the command line's text gives.
 
 const createOrvanEngine = require('./orvan_engine.js');
 
@@ -23,6 +26,51 @@ function answer(bytes) {
   const text = decoder.decode(bytes);
   if (text.charCodeAt(0) === 33) throw new OrvanError(JSON.parse(text.slice(1)));
   return JSON.parse(text);
+}
+
+// The chart's words (chart_tape.h): its kind, where its JSON text is, the strings new to
+// the table, then the palace lines and the ratings that the text holds as empty lists.
+const kParts = 0;
+const kRefusal = 2;
+
+// The strings one engine's words name by number; the texts recur from chart to chart.
+class ChartTable {
+  constructor() {
+    this.strings = [];
+  }
+
+  // The chart of the words `w`, a view of `module`'s memory valid until its next call.
+  read(module, w) {
+    const heap = module.HEAPU8;
+    const strings = this.strings;
+    if (w[5] === 1) strings.length = 0;
+    const newCount = w[6];
+    let i = 7;
+    for (let k = 0, at = w[3]; k < newCount; k++, i++) {
+      strings.push(decoder.decode(heap.subarray(at, at + w[i])));
+      at += w[i];
+    }
+    const text = decoder.decode(heap.subarray(w[1], w[1] + w[2]));
+    if (w[0] === kRefusal) throw new OrvanError(JSON.parse(text));
+    const chart = JSON.parse(text);
+    if (w[0] !== kParts) return chart;
+    // The palaces keyed in ring order from Dan, as the words list them.
+    const palaces = chart.palaces;
+    for (const branch in palaces) {
+      const lines = new Array(w[i++]);
+      for (let k = 0; k < lines.length; k++) lines[k] = strings[w[i++]];
+      palaces[branch] = lines;
+    }
+    if (w[i++] === 1) {
+      const brightness = chart.layers.brightness;
+      for (let p = 0; p < brightness.length; p++) {
+        const rated = new Array(w[i++]);
+        for (let k = 0; k < rated.length; k++, i += 2) rated[k] = { key: strings[w[i]], level: strings[w[i + 1]] };
+        brightness[p] = rated;
+      }
+    }
+    return chart;
+  }
 }
 
 function lineOf(input, what) {
@@ -49,10 +97,11 @@ function integerOf(value, name) {
 class Engine {
   constructor(module) {
     this._m = module;
+    this._table = new ChartTable();
   }
 
   castChart(input, options = {}) {
-    return answer(this._m.castChart(lineOf(input, 'castChart'), options.timeline === true));
+    return this._table.read(this._m, this._m.castChart(lineOf(input, 'castChart'), options.timeline === true));
   }
 
   birthMoment(input) {
