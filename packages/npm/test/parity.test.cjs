@@ -51,6 +51,28 @@ test('castChart answers every line as batch --layers does', async () => {
   });
 });
 
+// The palace lines and ratings cross as numbers into a table each engine keeps: over many
+// charts, two engines taking turns, every object is the command's (its bytes again under
+// JSON.stringify, so the keys keep their order), and a fresh one on each call.
+test('castChart gives the object of batch --layers over many lines', async () => {
+  const engines = [await load(), await load()];
+  const inputs = readLines('many-in.jsonl');
+  const expected = readLines('many.jsonl');
+  assert.equal(inputs.length, expected.length);
+  inputs.forEach((line, i) => {
+    const chart = engines[i % 2].castChart({ ...JSON.parse(line), layers: true, viewingYear: 2026 });
+    assert.equal(JSON.stringify(chart), expected[i], `line ${i + 1}`);
+    assert.deepStrictEqual(chart, JSON.parse(expected[i]), `line ${i + 1}`);
+  });
+  const line = { lunarDay: '5', yearStem: 'Canh', yearBranch: 'Ngo', layers: true, viewingYear: 2026 };
+  const first = engines[0].castChart(line);
+  first.palaces.Dan.push('changed');
+  first.layers.brightness[0].length = 0;
+  const again = engines[0].castChart(line);
+  assert.notEqual(again.palaces.Dan.at(-1), 'changed');
+  assert.deepStrictEqual(again, engines[1].castChart(line));
+});
+
 test('a refusal names its field, the value as given and what the field accepts', async () => {
   const orvan = await load();
   expectRefusal(() => orvan.castChart({ lunarDay: '31' }), 'lunar day "31": not a number from 1 to 30', 'day 31');
