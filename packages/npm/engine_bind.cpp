@@ -6,12 +6,14 @@
 // most, comes as words and a text instead (chart_tape.h).
 
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cast/chart_json.h"
@@ -44,7 +46,7 @@ orvan::npm::ChartTape tape;
 
 // The chart as text and words (chart_tape.h); a line with the timeline, or with a school
 // or a comparison, whose keys read the sheet, goes as text alone.
-emscripten::val CastChart(const std::string& line, bool timeline) {
+const std::vector<std::int32_t>& CastWords(std::string_view line, bool timeline) {
     orvan::binding::Engine& engine = TheEngine();
     tape.Begin();
     std::int32_t kind = orvan::npm::ChartTape::kText;
@@ -67,9 +69,33 @@ emscripten::val CastChart(const std::string& line, bool timeline) {
         text = &answer;
         kind = orvan::npm::ChartTape::kRefusal;
     }
-    const std::vector<std::int32_t>& words = tape.Finish(kind, *text);
+    return tape.Finish(kind, *text);
+}
+
+emscripten::val CastChart(const std::string& line, bool timeline) {
+    const std::vector<std::int32_t>& words = CastWords(line, timeline);
     return emscripten::val(emscripten::typed_memory_view(words.size(), words.data()));
 }
+
+// The line's UTF-8, which JavaScript writes straight into the module's memory: embind
+// copies a string in by a loop over its characters.
+std::vector<char> lineBytes;
+
+}  // namespace
+
+// Room for a line of `size` bytes: where JavaScript writes it, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE char* orvan_npm_line_buffer(int size) {
+    lineBytes.resize(static_cast<std::size_t>(size < 1 ? 1 : size));
+    return lineBytes.data();
+}
+
+// castChart of the first `size` bytes there: the address of its words.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::int32_t* orvan_npm_cast_chart(int size, int timeline) {
+    const std::size_t n = size < 0 ? 0 : static_cast<std::size_t>(size);
+    return CastWords(std::string_view(lineBytes.data(), n < lineBytes.size() ? n : lineBytes.size()), timeline != 0).data();
+}
+
+namespace {
 
 emscripten::val BirthMoment(const std::string& line) { return Answer(TheEngine().BirthMoment(line, out)); }
 

@@ -20,6 +20,7 @@ class OrvanError extends Error {
 }
 
 const decoder = new TextDecoder();
+const encoder = new TextEncoder();
 
 // The engine answers with the UTF-8 bytes of its JSON, "!" before a refusal's.
 function answer(bytes) {
@@ -39,21 +40,21 @@ class ChartTable {
     this.strings = [];
   }
 
-  // The chart of the words `w`, a view of `module`'s memory valid until its next call.
-  read(module, w) {
+  // The chart of the words at w[b], a view of `module`'s memory valid until its next call.
+  read(module, w, b) {
     const heap = module.HEAPU8;
     const strings = this.strings;
-    if (w[5] === 1) strings.length = 0;
-    const newCount = w[6];
-    let i = 7;
-    for (let k = 0, at = w[3]; k < newCount; k++, i++) {
+    if (w[b + 5] === 1) strings.length = 0;
+    const newCount = w[b + 6];
+    let i = b + 7;
+    for (let k = 0, at = w[b + 3]; k < newCount; k++, i++) {
       strings.push(decoder.decode(heap.subarray(at, at + w[i])));
       at += w[i];
     }
-    const text = decoder.decode(heap.subarray(w[1], w[1] + w[2]));
-    if (w[0] === kRefusal) throw new OrvanError(JSON.parse(text));
+    const text = decoder.decode(heap.subarray(w[b + 1], w[b + 1] + w[b + 2]));
+    if (w[b] === kRefusal) throw new OrvanError(JSON.parse(text));
     const chart = JSON.parse(text);
-    if (w[0] !== kParts) return chart;
+    if (w[b] !== kParts) return chart;
     // The palaces keyed in ring order from Dan, as the words list them.
     const palaces = chart.palaces;
     for (const branch in palaces) {
@@ -98,10 +99,25 @@ class Engine {
   constructor(module) {
     this._m = module;
     this._table = new ChartTable();
+    this._line = 0;  // where the module keeps room for a line, and how much
+    this._room = 0;
   }
 
   castChart(input, options = {}) {
-    return this._table.read(this._m, this._m.castChart(lineOf(input, 'castChart'), options.timeline === true));
+    const line = lineOf(input, 'castChart');
+    const timeline = options.timeline === true;
+    const m = this._m;
+    // A lone surrogate has no UTF-8: embind writes it as the command would never read it,
+    // which TextEncoder would not; such a line goes through embind.
+    if (typeof line.isWellFormed !== 'function' || !line.isWellFormed())
+      return this._table.read(m, m.castChart(line, timeline), 0);
+    const most = line.length * 3;
+    if (most > this._room) {
+      this._line = m._orvan_npm_line_buffer(most);
+      this._room = most;
+    }
+    const { written } = encoder.encodeInto(line, m.HEAPU8.subarray(this._line, this._line + most));
+    return this._table.read(m, m.HEAP32, m._orvan_npm_cast_chart(written, timeline ? 1 : 0) >> 2);
   }
 
   birthMoment(input) {

@@ -71,6 +71,10 @@ test('castChart gives the object of batch --layers over many lines', async () =>
   const again = engines[0].castChart(line);
   assert.notEqual(again.palaces.Dan.at(-1), 'changed');
   assert.deepStrictEqual(again, engines[1].castChart(line));
+  // A text with a lone surrogate has no UTF-8 and goes in by embind's copy; names are not charted.
+  const lone = '{"name":"a\uD800b","lunarDay":"5","yearStem":"Canh","yearBranch":"Ngo","layers":true,"viewingYear":2026}';
+  assert.equal(lone.isWellFormed(), false);
+  assert.deepStrictEqual(engines[0].castChart(lone), again);
 });
 
 test('a refusal names its field, the value as given and what the field accepts', async () => {
