@@ -144,22 +144,36 @@ bool ChartTape::TakeParts(cast::Cast& cast) {
         parts_.push_back(static_cast<std::int32_t>(lines.size()));
         for (const PalaceLine& line : lines) parts_.push_back(Number('L', line.lead, line.text, line.trail));
     }
-    // A rejected chart writes "layers": null, whatever was read.
+    // A rejected chart writes "layers": null, whatever was read; otherwise the palace stems,
+    // the ratings and the viewing year's transformations go too.
     const bool ratings = cast.hasLayers && cast.result == ChartResult::Accepted;
     parts_.push_back(ratings ? 1 : 0);
     if (ratings) {
-        for (const reading::PalaceRatings& palace : cast.layers.brightness) {
+        const reading::Layers& layers = cast.layers;
+        parts_.push_back(layers.palaceStems ? 1 : 0);
+        if (layers.palaceStems)
+            for (const Stem stem : *layers.palaceStems) parts_.push_back(Number('S', 0, Name(stem), 0));
+        for (const reading::PalaceRatings& palace : layers.brightness) {
             parts_.push_back(static_cast<std::int32_t>(palace.size()));
             for (const reading::RatedLine& rated : palace) {
                 parts_.push_back(Number('S', 0, rated.key, 0));
                 parts_.push_back(Number('S', 0, reading::LevelLetter(rated.level), 0));
             }
         }
+        parts_.push_back(static_cast<std::int32_t>(layers.viewingYear.marks.size()));
+        for (const reading::YearMark& mark : layers.viewingYear.marks) {
+            parts_.push_back(Number('S', 0, mark.key, 0));
+            parts_.push_back(Number('S', 0, mark.starKey, 0));
+            parts_.push_back(mark.pos);  // kNoPos, 0, is null
+        }
     }
     if (escaped_) return false;
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) cast.sheet.Palace(pos).Clear();
-    if (ratings)
+    if (ratings) {
+        cast.layers.palaceStems.reset();  // written null, filled in again on the other side
         for (reading::PalaceRatings& palace : cast.layers.brightness) palace.clear();
+        cast.layers.viewingYear.marks.clear();
+    }
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The npm package's chart as JSON text plus words: the palace lines and the brightness
-// ratings, the parts JSON.parse is slowest on (a hundred and fifty padded texts, thirty small
-// objects of short strings), leave the cast before its JSON is written (which then holds
-// their lists empty) and go as numbers into a table of strings both sides keep. The texts
+// The npm package's chart as JSON text plus words: the palace lines, the palace stems, the
+// brightness ratings and the viewing year's transformations, the parts JSON.parse is slowest
+// on (a hundred and fifty padded texts, small objects and lists of short strings), leave the
+// cast before its JSON is written (which then holds their lists empty, the stems null) and
+// go as numbers into a table of strings both sides keep. The texts
 // recur from chart to chart, so each crosses once and the JavaScript side shares one string
 // for it; it fills the empty lists back in, giving the object JSON.parse of the command
 // line's bytes gives.
@@ -11,7 +12,9 @@
 // the reset flag (the JavaScript side drops its table first), the count of new strings and
 // each one's byte size (the strings lie one after the other, UTF-8), then for kParts the
 // twelve palaces in ring order from Dan (count, string numbers) and, when the flag after
-// them is 1, the twelve palaces' ratings (count, then key and level string numbers).
+// them is 1 (the chart has its layers): a flag and the twelve palace stems when it is 1, the
+// twelve palaces' ratings (count, then key and level string numbers) and the viewing year's
+// transformations (count, then key, star and palace, 0 for null).
 
 #include <cstdint>
 #include <string>

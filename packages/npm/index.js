@@ -30,7 +30,8 @@ function answer(bytes) {
 }
 
 // The chart's words (chart_tape.h): its kind, where its JSON text is, the strings new to
-// the table, then the palace lines and the ratings that the text holds as empty lists.
+// the table, then the palace lines, the palace stems, the ratings and the viewing year's
+// transformations, which the text holds as empty lists (the stems as null).
 const kParts = 0;
 const kRefusal = 2;
 
@@ -63,12 +64,22 @@ class ChartTable {
       palaces[branch] = lines;
     }
     if (w[i++] === 1) {
-      const brightness = chart.layers.brightness;
+      const layers = chart.layers;
+      if (w[i++] === 1) {
+        const stems = new Array(12);
+        for (let k = 0; k < 12; k++) stems[k] = strings[w[i++]];
+        layers.palaceStems = stems;
+      }
+      const brightness = layers.brightness;
       for (let p = 0; p < brightness.length; p++) {
         const rated = new Array(w[i++]);
         for (let k = 0; k < rated.length; k++, i += 2) rated[k] = { key: strings[w[i]], level: strings[w[i + 1]] };
         brightness[p] = rated;
       }
+      const marks = new Array(w[i++]);
+      for (let k = 0; k < marks.length; k++, i += 3)
+        marks[k] = { key: strings[w[i]], star: strings[w[i + 1]], palace: w[i + 2] === 0 ? null : w[i + 2] };
+      layers.viewingYear.transformations = marks;
     }
     return chart;
   }
