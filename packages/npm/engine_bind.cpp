@@ -3,7 +3,8 @@
 // here), or "!" and the refusal as {"field","value","accepted","reason"}: its UTF-8 bytes
 // as a view of the module's memory, valid until the next call, for TextDecoder (embind's
 // own string return reads the bytes one by one in JavaScript). The chart, the call made
-// most, comes as words and a text instead (chart_tape.h).
+// most, comes as words and a text instead (chart_tape.h), and its line mostly by two plain
+// exported functions rather than embind.
 
 #include <emscripten/bind.h>
 #include <emscripten/emscripten.h>

@@ -128,7 +128,8 @@ class Engine {
       this._room = most;
     }
     const { written } = encoder.encodeInto(line, m.HEAPU8.subarray(this._line, this._line + most));
-    return this._table.read(m, m.HEAP32, m._orvan_npm_cast_chart(written, timeline ? 1 : 0) >> 2);
+    const at = m._orvan_npm_cast_chart(written, timeline ? 1 : 0);
+    return this._table.read(m, m.HEAP32, at >> 2);  // the view after the call: memory may have grown
   }
 
   birthMoment(input) {

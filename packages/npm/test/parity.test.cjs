@@ -75,6 +75,10 @@ test('castChart gives the object of batch --layers over many lines', async () =>
   const lone = '{"name":"a\uD800b","lunarDay":"5","yearStem":"Canh","yearBranch":"Ngo","layers":true,"viewingYear":2026}';
   assert.equal(lone.isWellFormed(), false);
   assert.deepStrictEqual(engines[0].castChart(lone), again);
+  // The line's room in the module grows with the line; past the command's limit it is refused.
+  assert.deepStrictEqual(engines[0].castChart({ ...line, name: 'a'.repeat(1000000) }), again);
+  expectRefusal(() => engines[0].castChart({ ...line, name: 'a'.repeat(1 << 20) }), 'line longer than 1048576 bytes', 'long');
+  assert.deepStrictEqual(engines[0].castChart(line), again);
 });
 
 test('a refusal names its field, the value as given and what the field accepts', async () => {
