@@ -58,7 +58,7 @@ class ChartTable {
     if (w[b] !== kParts) return chart;
     // The palaces keyed in ring order from Dan, as the words list them.
     const palaces = chart.palaces;
-    for (const branch in palaces) {
+    for (const branch of Object.keys(palaces)) {  // own keys: for-in would also walk the prototype's
       const lines = new Array(w[i++]);
       for (let k = 0; k < lines.length; k++) lines[k] = strings[w[i++]];
       palaces[branch] = lines;

@@ -79,6 +79,13 @@ test('castChart gives the object of batch --layers over many lines', async () =>
   assert.deepStrictEqual(engines[0].castChart({ ...line, name: 'a'.repeat(1000000) }), again);
   expectRefusal(() => engines[0].castChart({ ...line, name: 'a'.repeat(1 << 20) }), 'line longer than 1048576 bytes', 'long');
   assert.deepStrictEqual(engines[0].castChart(line), again);
+  // A key the program adds to every object does not become a palace.
+  Object.prototype.extra = 1;  // eslint-disable-line no-extend-native
+  try {
+    assert.deepStrictEqual(engines[1].castChart(line), again);
+  } finally {
+    delete Object.prototype.extra;
+  }
 });
 
 test('a refusal names its field, the value as given and what the field accepts', async () => {
