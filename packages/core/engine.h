@@ -40,6 +40,11 @@ public:
     std::optional<Refusal> CastOnly(std::string_view line);
     const cast::Cast& LastCast() const { return chart_; }
 
+    // CastChart without the writing: the cast is then Chart(), which the caller may change
+    // (the next call casts afresh), for a binding that hands parts of it over otherwise.
+    std::optional<Refusal> CastOnly(std::string_view line);
+    cast::Cast& Chart() { return chart_; }
+
     // A line of birth keys: the object `orvan-cli birth --batch` writes for it.
     std::optional<Refusal> BirthMoment(std::string_view line, std::string& out);
 

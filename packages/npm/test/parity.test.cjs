@@ -51,6 +51,43 @@ test('castChart answers every line as batch --layers does', async () => {
   });
 });
 
+// The palace lines and ratings cross as numbers into a table each engine keeps: over many
+// charts, two engines taking turns, every object is the command's (its bytes again under
+// JSON.stringify, so the keys keep their order), and a fresh one on each call.
+test('castChart gives the object of batch --layers over many lines', async () => {
+  const engines = [await load(), await load()];
+  const inputs = readLines('many-in.jsonl');
+  const expected = readLines('many.jsonl');
+  assert.equal(inputs.length, expected.length);
+  inputs.forEach((line, i) => {
+    const chart = engines[i % 2].castChart({ ...JSON.parse(line), layers: true, viewingYear: 2026 });
+    assert.equal(JSON.stringify(chart), expected[i], `line ${i + 1}`);
+    assert.deepStrictEqual(chart, JSON.parse(expected[i]), `line ${i + 1}`);
+  });
+  const line = { lunarDay: '5', yearStem: 'Canh', yearBranch: 'Ngo', layers: true, viewingYear: 2026 };
+  const first = engines[0].castChart(line);
+  first.palaces.Dan.push('changed');
+  first.layers.brightness[0].length = 0;
+  const again = engines[0].castChart(line);
+  assert.notEqual(again.palaces.Dan.at(-1), 'changed');
+  assert.deepStrictEqual(again, engines[1].castChart(line));
+  // A text with a lone surrogate has no UTF-8 and goes in by embind's copy; names are not charted.
+  const lone = '{"name":"a\uD800b","lunarDay":"5","yearStem":"Canh","yearBranch":"Ngo","layers":true,"viewingYear":2026}';
+  assert.equal(lone.isWellFormed(), false);
+  assert.deepStrictEqual(engines[0].castChart(lone), again);
+  // The line's room in the module grows with the line; past the command's limit it is refused.
+  assert.deepStrictEqual(engines[0].castChart({ ...line, name: 'a'.repeat(1000000) }), again);
+  expectRefusal(() => engines[0].castChart({ ...line, name: 'a'.repeat(1 << 20) }), 'line longer than 1048576 bytes', 'long');
+  assert.deepStrictEqual(engines[0].castChart(line), again);
+  // A key the program adds to every object does not become a palace.
+  Object.prototype.extra = 1;  // eslint-disable-line no-extend-native
+  try {
+    assert.deepStrictEqual(engines[1].castChart(line), again);
+  } finally {
+    delete Object.prototype.extra;
+  }
+});
+
 test('a refusal names its field, the value as given and what the field accepts', async () => {
   const orvan = await load();
   expectRefusal(() => orvan.castChart({ lunarDay: '31' }), 'lunar day "31": not a number from 1 to 30', 'day 31');
