@@ -71,11 +71,6 @@ std::optional<Refusal> Engine::CastChart(std::string_view line, std::string& out
     return std::nullopt;
 }
 
-std::optional<Refusal> Engine::CastOnly(std::string_view line) {
-    if (std::optional<Refusal> refusal = Read(line)) return refusal;
-    return caster_.RunInto(request_, chart_);
-}
-
 std::optional<Refusal> Engine::BirthMoment(std::string_view line, std::string& out) {
     out.clear();
     if (std::optional<Refusal> refusal = LineProblem(line)) return refusal;

@@ -35,14 +35,11 @@ public:
     // --timeline when `timeline`, which needs the layers). The viewing year is the current
     // year unless the line names one.
     std::optional<Refusal> CastChart(std::string_view line, std::string& out, bool timeline = false);
-    // The same cast left unwritten, for a binding that makes its objects from the cast itself;
-    // the cast stays until the next call.
+    // CastChart without the writing, for a binding that makes its objects from the cast itself
+    // or hands parts of it over otherwise: the cast stays until the next call, which casts
+    // afresh, so the caller may change it (Chart()).
     std::optional<Refusal> CastOnly(std::string_view line);
     const cast::Cast& LastCast() const { return chart_; }
-
-    // CastChart without the writing: the cast is then Chart(), which the caller may change
-    // (the next call casts afresh), for a binding that hands parts of it over otherwise.
-    std::optional<Refusal> CastOnly(std::string_view line);
     cast::Cast& Chart() { return chart_; }
 
     // A line of birth keys: the object `orvan-cli birth --batch` writes for it.
