@@ -159,6 +159,20 @@ constexpr SlotTable kSlotTable = [] {
     return slots;
 }();
 
+// The same over the keys, each key's first row only.
+constexpr SlotTable kKeySlotTable = [] {
+    SlotTable slots{};
+    for (std::size_t i = 0; i < kStarKeys.size(); ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i; ++j) seen = seen || kStarKeys[j].key == kStarKeys[i].key;
+        if (seen) continue;
+        std::size_t s = Hash(kStarKeys[i].key) % kSlots;
+        while (slots[s] != 0) s = (s + 1) % kSlots;
+        slots[s] = static_cast<std::uint16_t>(i + 1);
+    }
+    return slots;
+}();
+
 }  // namespace
 
 std::span<const StarKeyRow> StarKeyRows() { return kStarKeys; }
@@ -180,6 +194,14 @@ int StarKeyIndex(std::string_view engineText) { return LookUp(engineText); }
 std::string_view StarKeyOf(std::string_view engineText) {
     const int row = StarKeyIndex(engineText);
     return row < 0 ? std::string_view{} : kStarKeys[static_cast<std::size_t>(row)].key;
+}
+
+int StarKeyRowOf(std::string_view key) {
+    for (std::size_t s = Hash(key) % kSlots; kKeySlotTable[s] != 0; s = (s + 1) % kSlots) {
+        const std::size_t row = kKeySlotTable[s] - 1u;
+        if (kStarKeys[row].key == key) return static_cast<int>(row);
+    }
+    return -1;
 }
 
 }  // namespace orvan::reading
