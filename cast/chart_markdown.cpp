@@ -91,6 +91,8 @@ public:
             label += ' ';
             Show(label, Name(BranchAt(pos)));
         }
+        for (std::size_t level = 0; level < levels_.size(); ++level)
+            Show(levels_[level], LevelText(static_cast<Level>(level)));
     }
 
     void Write() {
@@ -417,7 +419,7 @@ private:
             for (const RatedLine& rated : ratings) {
                 if (rated.line != i) continue;
                 Put(" (");
-                Show(LevelText(rated.level));
+                Put(levels_[static_cast<std::size_t>(rated.level)]);
                 Put(")");
             }
             for (const StemMark& mark : marks_)
@@ -610,6 +612,7 @@ private:
     PatternScope scope_;
     TextConverter convert_;
     std::array<std::string, kPalaceCount> palaces_;  // "1 Dần": each palace as it is cited
+    std::array<std::string, static_cast<std::size_t>(Level::H) + 1> levels_;  // each level as it is shown
     std::string shown_;                             // a text in Vietnamese letters, before escaping
     std::vector<StemMark> marks_;
 };

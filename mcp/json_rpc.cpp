@@ -1,5 +1,6 @@
 #include "mcp/json_rpc.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -54,16 +55,17 @@ std::string ErrorReply(const Json& id, int code, std::string_view message) {
 
 namespace {
 
-// Whether any of eight bytes is a quote, a backslash, a control character or not ASCII:
-// the bytes the scan stops at; the other words are passed over eight bytes at a time.
+// The bytes of eight, as the top bit of each, that are a quote, a backslash, a control
+// character or not ASCII: the bytes the scan stops at. Only the lowest set bit is sure to be
+// such a byte (a borrow may mark bytes above it), and only it is read.
 constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
-constexpr bool MayNeedCare(std::uint64_t w) {
+constexpr std::uint64_t CareMask(std::uint64_t w) {
     const std::uint64_t quote = w ^ (kOnes * '"');
     const std::uint64_t backslash = w ^ (kOnes * '\\');
     const std::uint64_t control = (w - kOnes * 0x20) & ~w;
     const std::uint64_t isQuote = (quote - kOnes) & ~quote;
     const std::uint64_t isBackslash = (backslash - kOnes) & ~backslash;
-    return ((control | isQuote | isBackslash | w) & (kOnes * 0x80)) != 0;
+    return (control | isQuote | isBackslash | w) & (kOnes * 0x80);
 }
 
 // The length of the well-formed UTF-8 sequence at `s` (its first byte from 0x80 up), 0 when
@@ -96,10 +98,13 @@ bool AppendUtf8String(std::string& out, std::string_view text) {
         if (i + 8 <= n) {
             std::uint64_t w;
             std::memcpy(&w, s + i, 8);
-            if (!MayNeedCare(w)) {
+            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);  // first byte lowest
+            const std::uint64_t care = CareMask(w);
+            if (care == 0) {
                 i += 8;
                 continue;
             }
+            i += static_cast<std::size_t>(std::countr_zero(care)) / 8;
         }
         const unsigned char c = s[i];
         if (c >= 0x80) {
