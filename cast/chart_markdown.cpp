@@ -9,11 +9,13 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
 #include "birth/birth_words.h"
 #include "birth/places.h"
+#include "chart/utf8.h"
 #include "reading/birth_layers.h"
 #include "reading/decade_layer.h"
 #include "reading/month_layer.h"
@@ -27,31 +29,136 @@ namespace {
 
 using namespace reading;
 
+// What one byte of a text becomes: at most seven bytes, copied as eight and counted.
+struct Piece {
+    std::array<char, 8> bytes{};
+    std::size_t size = 0;
+    constexpr void Add(char c) { bytes[size++] = c; }
+};
+using PieceTable = std::array<Piece, 256>;
+
+// Appends a byte as a JSON writer escapes it inside a string: quote, backslash and control
+// characters; the rest as it is.
+constexpr void AddJson(Piece& piece, unsigned char c) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    constexpr std::string_view kShort = "\"\"\\\\\bb\ff\nn\rr\tt";  // byte, then its letter
+    for (std::size_t i = 0; i < kShort.size(); i += 2)
+        if (kShort[i] == static_cast<char>(c)) {
+            piece.Add('\\');
+            piece.Add(kShort[i + 1]);
+            return;
+        }
+    if (c >= 0x20) return piece.Add(static_cast<char>(c));
+    for (const char d : {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]}) piece.Add(d);
+}
+
 // What Markdown would read as markup inside a line of text takes a backslash; a control
 // character (a typed name's line break) becomes a space, so a text never starts a line of
-// its own.
-enum class Mark : std::uint8_t { Plain, Escape, Space };
-constexpr std::array<Mark, 256> kMarkdownBytes = [] {
-    std::array<Mark, 256> bytes{};
-    for (std::size_t c = 0; c < 0x20; ++c) bytes[c] = Mark::Space;
-    bytes[0x7f] = Mark::Space;
-    for (const char c : std::string_view("\\`*_[]<>|#")) bytes[static_cast<unsigned char>(c)] = Mark::Escape;
-    return bytes;
-}();
-
-// Plain runs are copied whole.
-void AppendEscaped(std::string& out, std::string_view text) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const Mark mark = kMarkdownBytes[static_cast<unsigned char>(text[i])];
-        if (mark == Mark::Plain) continue;
-        out.append(text.data() + run, i - run);
-        if (mark == Mark::Escape) out += '\\';
-        out += mark == Mark::Escape ? text[i] : ' ';
-        run = i + 1;
+// its own. With `json`, the result is escaped again as the inside of a JSON string.
+constexpr PieceTable MakeTable(bool markdown, bool json) {
+    PieceTable table{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        Piece piece;
+        const auto add = [&](unsigned char d) {
+            if (json)
+                AddJson(piece, d);
+            else
+                piece.Add(static_cast<char>(d));
+        };
+        if (markdown && (c < 0x20 || c == 0x7f)) {
+            add(' ');
+        } else {
+            if (markdown && std::string_view("\\`*_[]<>|#").find(static_cast<char>(c)) != std::string_view::npos)
+                add('\\');
+            add(c);
+        }
+        table[b] = piece;
     }
-    out.append(text.data() + run, text.size() - run);
+    return table;
 }
+constexpr PieceTable kMarkdown = MakeTable(true, false);
+constexpr PieceTable kMarkdownInJson = MakeTable(true, true);
+constexpr PieceTable kJson = MakeTable(false, true);
+static_assert(kMarkdown['*'].size == 2 && kMarkdownInJson['\\'].size == 4 && kJson[1].size == 6);
+
+// The sheet's buffer: the caller's string, grown ahead of the writing and cut to what was
+// written at the end, so a piece is a copy at a pointer. With `json` every text is written
+// as the inside of a JSON string (a line's end as \n); Valid() then says whether every
+// text was UTF-8, as a JSON string must be.
+class Sink {
+public:
+    Sink(std::string& out, bool json) : out_(out), start_(out.size()), json_(json) { Grow(0); }
+    ~Sink() { out_.resize(Size()); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    std::size_t Size() const { return static_cast<std::size_t>(at_ - out_.data()); }
+    bool Valid() const { return valid_; }
+    void Rewind(std::size_t size) { at_ = out_.data() + size; }
+    std::string_view Since(std::size_t size) const { return {out_.data() + size, Size() - size}; }
+    void PopBack() { --at_; }
+
+    // Text of the writer's own, which needs no escaping.
+    [[gnu::always_inline]] void Put(std::string_view text) {
+        Room(text.size());
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void Put(char c) {
+        Room(1);
+        *at_++ = c;
+    }
+    void End() { json_ ? Put("\\n") : Put('\n'); }
+    // A chart or typed text, escaped for Markdown.
+    void Escaped(std::string_view text) { Write(text, json_ ? kMarkdownInJson : kMarkdown); }
+    // A key or table word, as it is in Markdown.
+    void Verbatim(std::string_view text) { json_ ? Write(text, kJson) : Put(text); }
+
+private:
+    void Write(std::string_view text, const PieceTable& table) {
+        Room(text.size() * 7 + 8);
+        unsigned char high = 0;
+        for (const char c : text) {
+            const Piece& piece = table[static_cast<unsigned char>(c)];
+            std::memcpy(at_, piece.bytes.data(), 8);
+            at_ += piece.size;
+            high |= static_cast<unsigned char>(c);
+        }
+        if (json_ && (high & 0x80) != 0) Check(text);
+    }
+    void Check(std::string_view text) {
+        for (std::size_t i = 0; i < text.size();) {
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            const std::size_t length = Utf8SequenceLength(text.substr(i));
+            if (length == 0) {
+                valid_ = false;
+                return;
+            }
+            i += length;
+        }
+    }
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(out_.data() + out_.size() - at_) < n) Grow(n);
+    }
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        const std::size_t used = at_ == nullptr ? start_ : Size();
+        out_.resize(std::max(used + n + kSheetBytes, out_.size() * 2));
+        at_ = out_.data() + used;
+    }
+
+    // About what a sheet of a full chart takes, so that it is written without growing.
+    static constexpr std::size_t kSheetBytes = 16 * 1024;
+
+    std::string& out_;
+    std::size_t start_;
+    bool json_;
+    bool valid_ = true;
+    char* at_ = nullptr;
+};
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -59,22 +166,22 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-void AppendNumber(std::string& out, long long value) {
+void AppendNumber(Sink& out, long long value) {
     char digits[24];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end);
+    out.Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
-void AppendTwoDigits(std::string& out, int value) {
-    out += static_cast<char>('0' + value / 10 % 10);
-    out += static_cast<char>('0' + value % 10);
+void AppendTwoDigits(Sink& out, int value) {
+    out.Put(static_cast<char>('0' + value / 10 % 10));
+    out.Put(static_cast<char>('0' + value % 10));
 }
 
 // "TuPhuDongCung" -> "Tu Phu Dong Cung": a pattern's name where the sheet stays ASCII.
-void AppendSpelledKey(std::string& out, std::string_view key) {
+void AppendSpelledKey(Sink& out, std::string_view key) {
     for (std::size_t i = 0; i < key.size(); ++i) {
-        if (key[i] >= 'A' && key[i] <= 'Z' && i > 0) out += ' ';
-        out += key[i];
+        if (key[i] >= 'A' && key[i] <= 'Z' && i > 0) out.Put(' ');
+        out.Verbatim(key.substr(i, 1));
     }
 }
 
@@ -82,17 +189,23 @@ void AppendSpelledKey(std::string& out, std::string_view key) {
 // so no item or line is a string of its own.
 class Sheet {
 public:
-    Sheet(std::string& out, const Cast& cast, const Layers& layers, std::span<const PatternHit> patterns,
+    Sheet(Sink& out, const Cast& cast, const Layers& layers, std::span<const PatternHit> patterns,
           PatternScope scope, TextConverter convert)
         : out_(out), cast_(cast), layers_(layers), patterns_(patterns), scope_(scope), convert_(convert) {
+        // Written once, as they are shown, and copied wherever they are cited.
+        const std::size_t at = out_.Size();
         for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-            std::string& label = palaces_[static_cast<std::size_t>(pos - 1)];
-            AppendNumber(label, pos);
-            label += ' ';
-            Show(label, Name(BranchAt(pos)));
+            AppendNumber(out_, pos);
+            Put(" ");
+            Show(Name(BranchAt(pos)));
+            palaces_[static_cast<std::size_t>(pos - 1)] = out_.Since(at);
+            out_.Rewind(at);
         }
-        for (std::size_t level = 0; level < levels_.size(); ++level)
-            Show(levels_[level], LevelText(static_cast<Level>(level)));
+        for (std::size_t level = 0; level < levels_.size(); ++level) {
+            Show(LevelText(static_cast<Level>(level)));
+            levels_[level] = out_.Since(at);
+            out_.Rewind(at);
+        }
     }
 
     void Write() {
@@ -105,27 +218,28 @@ public:
     }
 
 private:
-    void Put(std::string_view text) { out_ += text; }
-    void Escaped(std::string_view text) { AppendEscaped(out_, text); }
+    [[gnu::always_inline]] void Put(std::string_view text) { out_.Put(text); }
+    void End() { out_.End(); }
+    void Escaped(std::string_view text) { out_.Escaped(text); }
+    void Verbatim(std::string_view text) { out_.Verbatim(text); }
     // A chart text (VIQR) as the reader sees it, escaped. The table's own converter is read
     // straight into a kept buffer; any other makes its string.
-    void Show(std::string& to, std::string_view viqr) {
-        if (convert_ == nullptr) return AppendEscaped(to, viqr);
-        if (convert_ != &ToVietnamese) return AppendEscaped(to, convert_(viqr));
+    void Show(std::string_view viqr) {
+        if (convert_ == nullptr) return Escaped(viqr);
+        if (convert_ != &ToVietnamese) return Escaped(convert_(viqr));
         shown_.clear();
         AppendVietnamese(shown_, viqr);
-        AppendEscaped(to, shown_);
+        Escaped(shown_);
     }
-    void Show(std::string_view viqr) { Show(out_, viqr); }
     // A typed word (the sex, the hour item) as the views show it.
     void ShowInput(std::string_view text) {
         if (convert_ == nullptr) return Escaped(text);
         Escaped(DisplayText(text));
     }
     void Code(std::string_view key) {
-        out_ += '`';
-        out_ += key;
-        out_ += '`';
+        Put("`");
+        Verbatim(key);
+        Put("`");
     }
     void Number(long long value) { AppendNumber(out_, value); }
     void Palace(RingPos pos) {
@@ -147,41 +261,42 @@ private:
         }
     }
     void Line(std::string_view text) {
-        out_ += text;
-        out_ += '\n';
+        Put(text);
+        End();
     }
     // A list item: Open writes the label, the value is written after it, and Close ends the
     // line, as "- Label:" when nothing was.
     std::size_t Open(std::string_view label) {
-        out_ += "- ";
-        out_ += label;
-        out_ += ": ";
-        return out_.size();
+        Put("- ");
+        Put(label);
+        Put(": ");
+        return out_.Size();
     }
     void Close(std::size_t valueAt) {
-        if (out_.size() == valueAt) out_.pop_back();
-        out_ += '\n';
+        if (out_.Size() == valueAt) out_.PopBack();
+        End();
     }
     // "- Label:", the head of the sub-list that follows.
     void ListHead(std::string_view label) {
-        out_ += "- ";
-        out_ += label;
-        out_ += ":\n";
+        Put("- ");
+        Put(label);
+        Put(":");
+        End();
     }
     void TextItem(std::string_view label, std::string_view value) {
         const std::size_t at = Open(label);
-        Put(value);
+        Verbatim(value);
         Close(at);
     }
     void CodeItem(std::string_view label, std::string_view key) {
         Open(label);
         Code(key);
-        Put("\n");
+        End();
     }
     void PalaceItem(std::string_view label, RingPos pos) {
         Open(label);
         Palace(pos);
-        Put("\n");
+        End();
     }
     void ShownItem(std::string_view label, std::string_view viqr) {
         const std::size_t at = Open(label);
@@ -190,7 +305,7 @@ private:
     }
     // "-" where nothing was written since `at`.
     void OrDash(std::size_t at) {
-        if (out_.size() == at) Put("-");
+        if (out_.Size() == at) Put("-");
     }
 
     void Title() {
@@ -199,7 +314,10 @@ private:
             Put("(no name)");
         else
             Show(cast_.input.name);
-        Put("\n\nPositions are palaces 1 to 12, counted from Dan; names in code spans are stable keys.\n\n");
+        End();
+        End();
+        Line("Positions are palaces 1 to 12, counted from Dan; names in code spans are stable keys.");
+        End();
     }
 
     void Conventions() {
@@ -210,24 +328,24 @@ private:
         if (cast_.birth) {
             const BirthResult& b = *cast_.birth;
             Open("Calendar");
-            Put(Word(cast_.calendarRule));
+            Verbatim(Word(cast_.calendarRule));
             Put(", the lunar calendar of UTC+");
             Number(b.calendarUtcOffset);
-            Put("\n");
+            End();
             const LocalTime& t = b.basis;
             Open("Hour basis");
-            Put(Word(cast_.hourBasis));
+            Verbatim(Word(cast_.hourBasis));
             Put(", ");
             AppendTwoDigits(out_, t.hour);
             Put(":");
             AppendTwoDigits(out_, t.minute);
-            Put("\n");
+            End();
             if (b.place != nullptr) {
                 Open("Place");
                 Escaped(convert_ != nullptr ? b.place->name : b.place->asciiName);
                 Put(", ");
                 Code(b.place->zone);
-                Put("\n");
+                End();
             }
             TextItem("Late Ti (23:00-23:59)", Word(cast_.lateTi));
             TextItem("Leap month", extra.splitLeapMonth ? "split (days 16 on count as the next month)"
@@ -252,14 +370,14 @@ private:
         std::size_t at = Open("Sex");
         ShowInput(in.sex);
         OrDash(at);
-        Put("\n");
+        End();
         Open("Lunar date");
         Put("day ");
-        at = out_.size();
+        at = out_.Size();
         Show(in.lunarDay);
         OrDash(at);
         Put(", month ");
-        at = out_.size();
+        at = out_.Size();
         Show(in.lunarMonth);
         OrDash(at);
         if (c.leapMonth) Put(" (leap)");
@@ -267,11 +385,11 @@ private:
         Show(in.yearStem);
         Put(" ");
         Show(in.yearBranch);
-        Put("\n");
+        End();
         at = Open("Hour");
         ShowInput(in.hour);
         OrDash(at);
-        Put("\n");
+        End();
         if (c.solarDate) {
             Open("Solar date");
             Number(c.solarDate->year);
@@ -285,7 +403,7 @@ private:
                 Put(":");
                 AppendTwoDigits(out_, c.clockTime->minute);
             }
-            Put("\n");
+            End();
         }
         DashedItem("Yin-yang", sheet.yinYangLabel);
         DashedItem("Destiny element", sheet.destinyElement);
@@ -298,13 +416,13 @@ private:
         Pillar(c.day);
         Put(" / ");
         Pillar(c.hour);
-        Put("\n");
+        End();
         if (c.napAm != nullptr) {
             Open("Nap am");
             Show(c.napAm->text);
             Put(" ");
             Code(c.napAm->key);
-            Put("\n");
+            End();
         }
         KeyedItem("Life lord", c.lifeLord);
         KeyedItem("Body lord", c.bodyLord);
@@ -318,7 +436,7 @@ private:
         const std::size_t at = Open(label);
         Show(viqr);
         OrDash(at);
-        Put("\n");
+        End();
     }
     void Pillar(const std::optional<reading::Pillar>& p) {
         if (!p) return Put("-");
@@ -335,7 +453,7 @@ private:
         } else {
             Put("-");
         }
-        Put("\n");
+        End();
     }
 
     void Palaces() {
@@ -359,7 +477,7 @@ private:
                 Put(" ");
                 Code(names[p]);
             }
-            Put("\n");
+            End();
             if (layers_.palaceStems) ShownItem("Stem", Name((*layers_.palaceStems)[p]));
             for (const DecadeStart& d : decades) {
                 if (d.pos != pos) continue;
@@ -368,7 +486,7 @@ private:
                 Number(d.fromAge);
                 Put("-");
                 Number(d.fromAge + 9);
-                Put("\n");
+                End();
             }
             if (!sheet.SmallLimit(pos).empty()) ShownItem("Small limit", sheet.SmallLimit(pos));
             Sides(layers_.relations[p]);
@@ -386,17 +504,17 @@ private:
         Palace(r.trines[1]);
         Put("; opposite ");
         Palace(r.opposite);
-        Put("\n");
+        End();
         Open("Flanks");
         Palace(r.flanks[0]);
         Put(", ");
         Palace(r.flanks[1]);
-        Put("\n");
+        End();
         PalaceItem("Secret harmony", r.secretHarmony);
         if (!r.borrowed.empty()) {
             Open("Borrowed from the opposite palace");
             Stars(r.borrowed);
-            Put("\n");
+            End();
         }
     }
 
@@ -428,7 +546,7 @@ private:
                     Star(mark.starKey);
                     break;
                 }
-            Put("\n");
+            End();
         }
     }
 
@@ -448,7 +566,7 @@ private:
                 AppendSpelledKey(out_, info.key);
             Put(" ");
             Code(info.key);
-            Put("\n");
+            End();
             CodeItem("Class", info.klass);
             CodeItem("Status", StatusName(info.status));
             std::array<RingPos, 6> palaces{};
@@ -469,7 +587,7 @@ private:
                     Put(", ");
                     Stars(c.Stars());
                 }
-                Put("\n");
+                End();
             }
             if (hit.Broken()) {
                 const std::size_t by = Open("Broken by");
@@ -505,7 +623,7 @@ private:
             Put(" ");
             Code(key);
         }
-        Put("\n");
+        End();
     }
 
     void Marks(const std::vector<StemMark>& marks) {
@@ -520,7 +638,7 @@ private:
             Put(" at ");
             Palace(m.pos);
         }
-        Put("\n");
+        End();
     }
 
     void Timing() {
@@ -531,13 +649,13 @@ private:
         Show(Name(v.pillar.stem));
         Put(" ");
         Show(Name(v.pillar.branch));
-        Put("\n");
+        End();
         Open("Age");
         if (v.age)
             Number(*v.age);
         else
             Put("- (no birth year)");
-        Put("\n");
+        End();
         PalaceItem("Decade palace", v.decadePos);
         PalaceItem("Small-limit palace", v.smallLimitPos);
         std::size_t at = Open("Flowing stars");
@@ -564,7 +682,7 @@ private:
                 Put(" at ");
                 Palace(m.pos);
             }
-            Put("\n");
+            End();
         }
         Names(layers_.yearPalaceNames);
         Line("");
@@ -576,7 +694,7 @@ private:
             Number(d.fromAge);
             Put("-");
             Number(d.toAge);
-            Put("\n");
+            End();
             PalaceItem("Palace", d.pos);
             if (d.stem) ShownItem("Stem", Name(*d.stem));
             Marks(d.transformations);
@@ -605,7 +723,7 @@ private:
         }
     }
 
-    std::string& out_;
+    Sink& out_;
     const Cast& cast_;
     const Layers& layers_;
     std::span<const PatternHit> patterns_;
@@ -617,13 +735,11 @@ private:
     std::vector<StemMark> marks_;
 };
 
-// About what a sheet of a full chart takes, so that it is written without growing.
-constexpr std::size_t kSheetBytes = 16 * 1024;
-
 }  // namespace
 
-void AppendChartMarkdown(std::string& out, const Cast& cast, TextConverter convert) {
-    out.reserve(out.size() + kSheetBytes);
+namespace {
+
+void WriteSheet(Sink& sink, const Cast& cast, TextConverter convert) {
     // The sheet always shows the layers and the patterns; the cast may have been asked
     // for neither (an MCP call whose JSON stays without them).
     if (!cast.hasLayers) {
@@ -632,15 +748,34 @@ void AppendChartMarkdown(std::string& out, const Cast& cast, TextConverter conve
         if (cast.birth) ApplyBirthMoment(*cast.birth, extra);
         if (!extra.patterns) extra.patterns = PatternScope::Confirmed;
         ReadLayers(cast.input, cast.sheet, extra, own);
-        Sheet(out, cast, own, own.patterns, own.patternScope.value_or(PatternScope::Confirmed), convert).Write();
+        Sheet(sink, cast, own, own.patterns, own.patternScope.value_or(PatternScope::Confirmed), convert).Write();
     } else if (!cast.layers.patternScope) {
         std::vector<PatternHit> patterns;
         ReadPatterns(cast.sheet, ReadInputFacts(cast.input).stem, cast.layers.brightnessTable, PatternScope::Confirmed,
                      patterns);
-        Sheet(out, cast, cast.layers, patterns, PatternScope::Confirmed, convert).Write();
+        Sheet(sink, cast, cast.layers, patterns, PatternScope::Confirmed, convert).Write();
     } else {
-        Sheet(out, cast, cast.layers, cast.layers.patterns, *cast.layers.patternScope, convert).Write();
+        Sheet(sink, cast, cast.layers, cast.layers.patterns, *cast.layers.patternScope, convert).Write();
     }
+}
+
+}  // namespace
+
+void AppendChartMarkdown(std::string& out, const Cast& cast, TextConverter convert) {
+    Sink sink(out, false);
+    WriteSheet(sink, cast, convert);
+}
+
+bool AppendChartMarkdownInJson(std::string& out, const Cast& cast, TextConverter convert) {
+    const std::size_t start = out.size();
+    bool valid = false;
+    {
+        Sink sink(out, true);
+        WriteSheet(sink, cast, convert);
+        valid = sink.Valid();
+    }
+    if (!valid) out.resize(start);
+    return valid;
 }
 
 }  // namespace orvan::cast

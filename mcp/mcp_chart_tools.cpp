@@ -217,8 +217,14 @@ ToolResult CastChart(const Json& arguments, ToolSession& session) {
     if (cast.result != ChartResult::Accepted) return Rejected(cast);
     ToolResult result;
     cast::AppendCastJson(result.structuredText, cast);
+    // The sheet as the reply carries it, unless a text of the chart is not UTF-8.
+    const bool otherSchool = cast.school.named || cast.compare;
+    if (!otherSchool && cast::AppendChartMarkdownInJson(result.text, cast, &reading::ToVietnamese)) {
+        result.textInJson = true;
+        return result;
+    }
     // A chart of another school says so first, so two schools' charts are never taken for one.
-    if (cast.school.named || cast.compare) {
+    if (otherSchool) {
         result.text = "School " + cast.school.Label();
         if (cast.compare)
             result.text += "; " + std::to_string(cast.changes.size()) + " changes against " + cast.compare->Label();

@@ -37,12 +37,18 @@ jsonrpc::RawResult WrittenResult(const ToolResult& answer) {
     constexpr std::string_view kContent = R"({"content":[{"type":"text","text":)";
     constexpr std::string_view kStructured = R"(}],"structuredContent":)";
     jsonrpc::RawResult result;
-    // Room for a text that needs a few escapes; a reply writes it again behind its envelope.
     std::string& out = result.text;
+    // Room for a text with a few escapes still to make.
     out.reserve(kContent.size() + answer.text.size() + answer.text.size() / 8 + kStructured.size() +
                 answer.structuredText.size() + 8);
     out += kContent;
-    jsonrpc::AppendString(out, answer.text);
+    if (answer.textInJson) {
+        out += '"';
+        out += answer.text;
+        out += '"';
+    } else {
+        jsonrpc::AppendString(out, answer.text);
+    }
     out += kStructured;
     out += answer.structuredText;
     out += '}';
