@@ -82,6 +82,16 @@ constexpr PieceTable kMarkdownInJson = MakeTable(true, true);
 constexpr PieceTable kJson = MakeTable(false, true);
 static_assert(kMarkdown['*'].size == 2 && kMarkdownInJson['\\'].size == 4 && kJson[1].size == 6);
 
+// A row of the spelling table as the sheet writes it, in both of its forms.
+struct EscapedRow {
+    std::string markdown;
+    std::string inJson;
+    bool utf8 = true;
+};
+
+// Every row escaped once for the process, read-only after that.
+const std::vector<EscapedRow>& EscapedSpellings();
+
 // The sheet's buffer: the caller's string, grown ahead of the writing and cut to what was
 // written at the end, so a piece is a copy at a pointer. With `json` every text is written
 // as the inside of a JSON string (a line's end as \n); Valid() then says whether every
@@ -110,6 +120,15 @@ public:
         *at_++ = c;
     }
     void End() { json_ ? Put("\\n") : Put('\n'); }
+    void Spaces(std::size_t count) {
+        Room(count);
+        std::memset(at_, ' ', count);
+        at_ += count;
+    }
+    void Shown(const EscapedRow& row) {
+        Put(json_ ? row.inJson : row.markdown);
+        valid_ = valid_ && (!json_ || row.utf8);
+    }
     // A chart or typed text, escaped for Markdown.
     void Escaped(std::string_view text) { Write(text, json_ ? kMarkdownInJson : kMarkdown); }
     // A key or table word, as it is in Markdown.
@@ -118,13 +137,15 @@ public:
 private:
     void Write(std::string_view text, const PieceTable& table) {
         Room(text.size() * 7 + 8);
+        char* at = at_;  // kept in a register: a byte written through it could be at_ itself
         unsigned char high = 0;
         for (const char c : text) {
             const Piece& piece = table[static_cast<unsigned char>(c)];
-            std::memcpy(at_, piece.bytes.data(), 8);
-            at_ += piece.size;
+            std::memcpy(at, piece.bytes.data(), 8);
+            at += piece.size;
             high |= static_cast<unsigned char>(c);
         }
+        at_ = at;
         if (json_ && (high & 0x80) != 0) Check(text);
     }
     void Check(std::string_view text) {
@@ -164,6 +185,28 @@ std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text;
+}
+
+const std::vector<EscapedRow>& EscapedSpellings() {
+    static const std::vector<EscapedRow> rows = [] {
+        std::vector<EscapedRow> escaped;
+        for (const SpellingRow& row : SpellingRows()) {
+            EscapedRow e;
+            { Sink sink(e.markdown, false); sink.Escaped(row.vietnamese); }
+            bool utf8 = false;
+            {
+                Sink sink(e.inJson, true);
+                sink.Escaped(row.vietnamese);
+                utf8 = sink.Valid();
+            }
+            e.utf8 = utf8;
+            e.markdown.shrink_to_fit();  // the buffers were grown for a whole sheet
+            e.inJson.shrink_to_fit();
+            escaped.push_back(std::move(e));
+        }
+        return escaped;
+    }();
+    return rows;
 }
 
 void AppendNumber(Sink& out, long long value) {
@@ -227,6 +270,14 @@ private:
     void Show(std::string_view viqr) {
         if (convert_ == nullptr) return Escaped(viqr);
         if (convert_ != &ToVietnamese) return Escaped(convert_(viqr));
+        // A text of the table is copied as the table's row was escaped once; spaces need none.
+        if (const PaddedSpelling spelled = FindPaddedSpelling(viqr); spelled.row != nullptr) {
+            const EscapedRow& row = EscapedSpellings()[static_cast<std::size_t>(spelled.row - SpellingRows().data())];
+            out_.Spaces(spelled.lead);
+            out_.Shown(row);
+            out_.Spaces(spelled.trail);
+            return;
+        }
         shown_.clear();
         AppendVietnamese(shown_, viqr);
         Escaped(shown_);

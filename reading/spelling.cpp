@@ -332,23 +332,28 @@ const SpellingRow* FindSpelling(std::string_view viqr) {
     return nullptr;
 }
 
-void AppendVietnamese(std::string& out, std::string_view viqr) {
+PaddedSpelling FindPaddedSpelling(std::string_view viqr) {
     std::size_t first = 0;
     while (first < viqr.size() && viqr[first] == ' ') ++first;
-    if (first == viqr.size()) {
+    if (first == viqr.size()) return {};
+    std::size_t end = viqr.size();
+    while (viqr[end - 1] == ' ') --end;
+    return {FindSpelling(viqr.substr(first, end - first)), first, viqr.size() - end};
+}
+
+void AppendVietnamese(std::string& out, std::string_view viqr) {
+    if (viqr.find_first_not_of(' ') == std::string_view::npos) {
         out += viqr;
         return;
     }
-    std::size_t end = viqr.size();
-    while (viqr[end - 1] == ' ') --end;
-    const SpellingRow* row = FindSpelling(viqr.substr(first, end - first));
-    if (row == nullptr) {
+    const PaddedSpelling spelled = FindPaddedSpelling(viqr);
+    if (spelled.row == nullptr) {
         out += ViqrToUnicode(viqr);
         return;
     }
-    out.append(first, ' ');
-    out += row->vietnamese;
-    out.append(viqr.size() - end, ' ');
+    out.append(spelled.lead, ' ');
+    out += spelled.row->vietnamese;
+    out.append(spelled.trail, ' ');
 }
 
 std::string ToVietnamese(std::string_view viqr) {
