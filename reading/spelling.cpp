@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "chart/viqr_unicode.h"
+#include "reading/text_hash.h"
 #include "reading/window_texts.h"
 
 namespace orvan::reading {
@@ -282,20 +283,7 @@ static_assert(InByteOrder());
 
 // Every palace line and centre text is looked up, so the rows are found by a hash of the
 // text rather than a search: open addressing, a quarter full, slot value row index + 1.
-// The hash reads the length and the first and last four bytes, which tell the table's
-// texts apart well enough; a shared slot costs one more comparison.
-constexpr std::uint32_t Four(std::string_view text, std::size_t from) {
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4 && from + k < text.size(); ++k)
-        v |= std::uint32_t{static_cast<unsigned char>(text[from + k])} << (8 * k);
-    return v;
-}
-constexpr std::uint32_t Hash(std::string_view text) {
-    const std::size_t n = text.size();
-    std::uint32_t h = Four(text, 0) * 0x9E3779B1u ^ Four(text, n < 4 ? 0 : n - 4) * 0x85EBCA77u ^
-                      static_cast<std::uint32_t>(n) * 0xC2B2AE3Du;
-    return h ^ (h >> 15);
-}
+constexpr std::uint32_t Hash(std::string_view text) { return TextHash(text); }
 constexpr std::size_t kSlots = 1024;
 static_assert(kSlots >= 4 * kSpellings.size());
 using SlotTable = std::array<std::uint16_t, kSlots>;
