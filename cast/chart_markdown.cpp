@@ -794,14 +794,15 @@ void WriteSheet(Sink& sink, const Cast& cast, TextConverter convert) {
     // The sheet always shows the layers and the patterns; the cast may have been asked
     // for neither (an MCP call whose JSON stays without them).
     if (!cast.hasLayers) {
-        Layers own;
+        // Kept from sheet to sheet on each thread: ReadLayers reuses its lists and its cache.
+        thread_local Layers own;
         LayerInput extra = cast.extra;
         if (cast.birth) ApplyBirthMoment(*cast.birth, extra);
         if (!extra.patterns) extra.patterns = PatternScope::Confirmed;
         ReadLayers(cast.input, cast.sheet, extra, own);
         Sheet(sink, cast, own, own.patterns, own.patternScope.value_or(PatternScope::Confirmed), convert).Write();
     } else if (!cast.layers.patternScope) {
-        std::vector<PatternHit> patterns;
+        thread_local std::vector<PatternHit> patterns;
         ReadPatterns(cast.sheet, ReadInputFacts(cast.input).stem, cast.layers.brightnessTable, PatternScope::Confirmed,
                      patterns);
         Sheet(sink, cast, cast.layers, patterns, PatternScope::Confirmed, convert).Write();
