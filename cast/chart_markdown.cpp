@@ -132,7 +132,14 @@ public:
     // A chart or typed text, escaped for Markdown.
     void Escaped(std::string_view text) { Write(text, json_ ? kMarkdownInJson : kMarkdown); }
     // A key or table word, as it is in Markdown.
-    void Verbatim(std::string_view text) { json_ ? Write(text, kJson) : Put(text); }
+    void Verbatim(std::string_view text) {
+        // Keys and table words are plain ASCII, which a JSON string holds as it is.
+        const bool plain = !json_ || std::all_of(text.begin(), text.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b >= 0x20 && b < 0x80 && c != '"' && c != '\\';
+        });
+        plain ? Put(text) : Write(text, kJson);
+    }
 
 private:
     void Write(std::string_view text, const PieceTable& table) {
