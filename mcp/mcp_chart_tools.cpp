@@ -172,7 +172,8 @@ std::optional<Refusal> ReadArguments(const Json& arguments, std::span<const std:
         bool own = false;
         for (const std::string_view k : ownKeys) own = own || k == key;
         if (own) continue;
-        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+        std::string dumped;
+        const std::string& text = value.is_string() ? value.get_ref<const std::string&>() : (dumped = value.dump());
         const cast::ValueKind kind = value.is_string()    ? cast::ValueKind::String
                                      : value.is_number()  ? cast::ValueKind::Number
                                      : value.is_boolean() ? cast::ValueKind::Boolean
