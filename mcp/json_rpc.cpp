@@ -5,6 +5,8 @@
 #include <cstring>
 #include <exception>
 
+#include "chart/utf8.h"
+
 namespace orvan::cli::jsonrpc {
 
 namespace {
@@ -68,25 +70,6 @@ constexpr std::uint64_t CareMask(std::uint64_t w) {
     return (control | isQuote | isBackslash | w) & (kOnes * 0x80);
 }
 
-// The length of the well-formed UTF-8 sequence at `s` (its first byte from 0x80 up), 0 when
-// it is not one: no overlong form, no surrogate, nothing past U+10FFFF.
-std::size_t SequenceLength(const unsigned char* s, std::size_t left) {
-    const unsigned char b = s[0];
-    const auto tail = [&](std::size_t i) { return i < left && (s[i] & 0xC0) == 0x80; };
-    if (b >= 0xC2 && b <= 0xDF) return tail(1) ? 2 : 0;
-    if (b >= 0xE0 && b <= 0xEF) {
-        if (left < 2) return 0;
-        const unsigned char low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
-        return s[1] >= low && s[1] <= high && tail(2) ? 3 : 0;
-    }
-    if (b >= 0xF0 && b <= 0xF4) {
-        if (left < 2) return 0;
-        const unsigned char low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
-        return s[1] >= low && s[1] <= high && tail(2) && tail(3) ? 4 : 0;
-    }
-    return 0;
-}
-
 // The escaped string, or false at the first byte that is not UTF-8.
 bool AppendUtf8String(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -108,7 +91,7 @@ bool AppendUtf8String(std::string& out, std::string_view text) {
         }
         const unsigned char c = s[i];
         if (c >= 0x80) {
-            const std::size_t length = SequenceLength(s + i, n - i);
+            const std::size_t length = Utf8SequenceLength(text.substr(i));
             if (length == 0) return false;
             i += length;
             continue;
