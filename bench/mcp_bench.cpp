@@ -9,8 +9,10 @@
 
 #include "bench/bench_inputs.h"
 #include "cast/cast.h"
+#include "cast/chart_markdown.h"
 #include "cast/layers_json.h"
 #include "mcp/mcp_server.h"
+#include "reading/spelling.h"
 
 namespace {
 
@@ -82,6 +84,39 @@ void BM_CoreCastMomentLayers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CoreCastMomentLayers)->Unit(benchmark::kMicrosecond);
+
+// The parts of the call beside the core's cast: the reading sheet of that chart as the reply
+// carries it, and the parse of the request line.
+void BM_ReadingSheetInJson(benchmark::State& state) {
+    orvan::cast::Caster caster(ORVAN_SOURCE_DIR "/data");
+    orvan::cast::Cast cast;
+    orvan::cast::Request request;
+    request.layers = true;
+    request.extra.viewingYear = 2026;
+    if (orvan::cast::ReadLine(kMomentLine, request) || caster.RunInto(request, cast)) {
+        state.SkipWithError("the line was refused");
+        return;
+    }
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        orvan::cast::AppendChartMarkdownInJson(out, cast, &orvan::reading::ToVietnamese);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_ReadingSheetInJson)->Unit(benchmark::kMicrosecond);
+
+void BM_RequestParse(benchmark::State& state) {
+    Json arguments = Json::parse(kMomentLine);
+    arguments["layers"] = true;
+    arguments["viewingYear"] = 2026;
+    const std::string request = Json{{"jsonrpc", "2.0"}, {"id", 7}, {"method", "tools/call"},
+                                     {"params", {{"name", "cast_chart"}, {"arguments", arguments}}}}
+                                    .dump();
+    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(request, nullptr, false));
+}
+BENCHMARK(BM_RequestParse)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 // The one casting path: keys in, then the birth moment resolved, the fields checked as the
 // chart command always did, the chart built and the layers read from it.
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -366,13 +368,12 @@ BirthResolver* Caster::Resolver(std::string& error) {
     return resolver_.get();
 }
 
+// One stat for both, as a server looks at every call.
 Caster::FileStamp Caster::StampOf(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, error);
-    if (error) return {};
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return {};
-    return {true, written, size};
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    const std::int64_t written = std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
+    return {true, written, static_cast<std::uintmax_t>(status.st_size)};
 }
 
 void Caster::Refresh() {

@@ -113,7 +113,7 @@ private:
     // What a look at a file finds; a missing or unreadable file is its own state.
     struct FileStamp {
         bool seen = false;
-        std::filesystem::file_time_type written{};
+        std::int64_t written = 0;  // nanoseconds since the epoch
         std::uintmax_t size = 0;
         bool operator==(const FileStamp&) const = default;
     };

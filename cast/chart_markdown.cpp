@@ -1,14 +1,21 @@
 #include "cast/chart_markdown.h"
 
-// The sheet is built section by section from the cast and its layers; every chart text goes
-// through the caller's converter and then through Escaped, because VIQR marks ("*", "`")
-// are Markdown's emphasis and code marks. Keys are ASCII and stand in code spans.
+// The sheet is built section by section from the cast and its layers, straight into the
+// caller's buffer; every chart text goes through the caller's converter and then is escaped,
+// because VIQR marks ("*", "`") are Markdown's emphasis and code marks. Keys are ASCII and
+// stand in code spans.
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
 
 #include "birth/birth_words.h"
 #include "birth/places.h"
+#include "chart/utf8.h"
 #include "reading/birth_layers.h"
 #include "reading/decade_layer.h"
 #include "reading/month_layer.h"
@@ -22,21 +29,164 @@ namespace {
 
 using namespace reading;
 
-// What Markdown would read as markup inside a line of text; a control character (a typed
-// name's line break) becomes a space, so a text never starts a line of its own.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            out += ' ';
-            continue;
+// What one byte of a text becomes: at most seven bytes, copied as eight and counted.
+struct Piece {
+    std::array<char, 8> bytes{};
+    std::size_t size = 0;
+    constexpr void Add(char c) { bytes[size++] = c; }
+};
+using PieceTable = std::array<Piece, 256>;
+
+// Appends a byte as a JSON writer escapes it inside a string: quote, backslash and control
+// characters; the rest as it is.
+constexpr void AddJson(Piece& piece, unsigned char c) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    constexpr std::string_view kShort = "\"\"\\\\\bb\ff\nn\rr\tt";  // byte, then its letter
+    for (std::size_t i = 0; i < kShort.size(); i += 2)
+        if (kShort[i] == static_cast<char>(c)) {
+            piece.Add('\\');
+            piece.Add(kShort[i + 1]);
+            return;
         }
-        if (std::string_view("\\`*_[]<>|#").find(c) != std::string_view::npos) out += '\\';
-        out += c;
-    }
-    return out;
+    if (c >= 0x20) return piece.Add(static_cast<char>(c));
+    for (const char d : {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]}) piece.Add(d);
 }
+
+// What Markdown would read as markup inside a line of text takes a backslash; a control
+// character (a typed name's line break) becomes a space, so a text never starts a line of
+// its own. With `json`, the result is escaped again as the inside of a JSON string.
+constexpr PieceTable MakeTable(bool markdown, bool json) {
+    PieceTable table{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const auto c = static_cast<unsigned char>(b);
+        Piece piece;
+        const auto add = [&](unsigned char d) {
+            if (json)
+                AddJson(piece, d);
+            else
+                piece.Add(static_cast<char>(d));
+        };
+        if (markdown && (c < 0x20 || c == 0x7f)) {
+            add(' ');
+        } else {
+            if (markdown && std::string_view("\\`*_[]<>|#").find(static_cast<char>(c)) != std::string_view::npos)
+                add('\\');
+            add(c);
+        }
+        table[b] = piece;
+    }
+    return table;
+}
+constexpr PieceTable kMarkdown = MakeTable(true, false);
+constexpr PieceTable kMarkdownInJson = MakeTable(true, true);
+constexpr PieceTable kJson = MakeTable(false, true);
+static_assert(kMarkdown['*'].size == 2 && kMarkdownInJson['\\'].size == 4 && kJson[1].size == 6);
+
+// A row of the spelling table as the sheet writes it, in both of its forms.
+struct EscapedRow {
+    std::string markdown;
+    std::string inJson;
+    bool utf8 = true;
+};
+
+// Every row escaped once for the process, read-only after that.
+const std::vector<EscapedRow>& EscapedSpellings();
+
+// The sheet's buffer: the caller's string, grown ahead of the writing and cut to what was
+// written at the end, so a piece is a copy at a pointer. With `json` every text is written
+// as the inside of a JSON string (a line's end as \n); Valid() then says whether every
+// text was UTF-8, as a JSON string must be.
+class Sink {
+public:
+    Sink(std::string& out, bool json) : out_(out), start_(out.size()), json_(json) { Grow(0); }
+    ~Sink() { out_.resize(Size()); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    std::size_t Size() const { return static_cast<std::size_t>(at_ - out_.data()); }
+    bool Valid() const { return valid_; }
+    void Rewind(std::size_t size) { at_ = out_.data() + size; }
+    std::string_view Since(std::size_t size) const { return {out_.data() + size, Size() - size}; }
+    void PopBack() { --at_; }
+
+    // Text of the writer's own, which needs no escaping.
+    [[gnu::always_inline]] void Put(std::string_view text) {
+        Room(text.size());
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    void Put(char c) {
+        Room(1);
+        *at_++ = c;
+    }
+    void End() { json_ ? Put("\\n") : Put('\n'); }
+    void Spaces(std::size_t count) {
+        Room(count);
+        std::memset(at_, ' ', count);
+        at_ += count;
+    }
+    void Shown(const EscapedRow& row) {
+        Put(json_ ? row.inJson : row.markdown);
+        valid_ = valid_ && (!json_ || row.utf8);
+    }
+    // A chart or typed text, escaped for Markdown.
+    void Escaped(std::string_view text) { Write(text, json_ ? kMarkdownInJson : kMarkdown); }
+    // A key or table word, as it is in Markdown.
+    void Verbatim(std::string_view text) {
+        // Keys and table words are plain ASCII, which a JSON string holds as it is.
+        const bool plain = !json_ || std::all_of(text.begin(), text.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b >= 0x20 && b < 0x80 && c != '"' && c != '\\';
+        });
+        plain ? Put(text) : Write(text, kJson);
+    }
+
+private:
+    void Write(std::string_view text, const PieceTable& table) {
+        Room(text.size() * 7 + 8);
+        char* at = at_;  // kept in a register: a byte written through it could be at_ itself
+        unsigned char high = 0;
+        for (const char c : text) {
+            const Piece& piece = table[static_cast<unsigned char>(c)];
+            std::memcpy(at, piece.bytes.data(), 8);
+            at += piece.size;
+            high |= static_cast<unsigned char>(c);
+        }
+        at_ = at;
+        if (json_ && (high & 0x80) != 0) Check(text);
+    }
+    void Check(std::string_view text) {
+        for (std::size_t i = 0; i < text.size();) {
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            const std::size_t length = Utf8SequenceLength(text.substr(i));
+            if (length == 0) {
+                valid_ = false;
+                return;
+            }
+            i += length;
+        }
+    }
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(out_.data() + out_.size() - at_) < n) Grow(n);
+    }
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        const std::size_t used = at_ == nullptr ? start_ : Size();
+        out_.resize(std::max(used + n + kSheetBytes, out_.size() * 2));
+        at_ = out_.data() + used;
+    }
+
+    // About what a sheet of a full chart takes, so that it is written without growing.
+    static constexpr std::size_t kSheetBytes = 16 * 1024;
+
+    std::string& out_;
+    std::size_t start_;
+    bool json_;
+    bool valid_ = true;
+    char* at_ = nullptr;
+};
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -44,22 +194,69 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-std::string Code(std::string_view key) { return "`" + std::string(key) + "`"; }
-
-// "TuPhuDongCung" -> "Tu Phu Dong Cung": a pattern's name where the sheet stays ASCII.
-std::string SpelledKey(std::string_view key) {
-    std::string out;
-    for (const char c : key) {
-        if (c >= 'A' && c <= 'Z' && !out.empty()) out += ' ';
-        out += c;
-    }
-    return out;
+const std::vector<EscapedRow>& EscapedSpellings() {
+    static const std::vector<EscapedRow> rows = [] {
+        std::vector<EscapedRow> escaped;
+        for (const SpellingRow& row : SpellingRows()) {
+            EscapedRow e;
+            { Sink sink(e.markdown, false); sink.Escaped(row.vietnamese); }
+            bool utf8 = false;
+            {
+                Sink sink(e.inJson, true);
+                sink.Escaped(row.vietnamese);
+                utf8 = sink.Valid();
+            }
+            e.utf8 = utf8;
+            e.markdown.shrink_to_fit();  // the buffers were grown for a whole sheet
+            e.inJson.shrink_to_fit();
+            escaped.push_back(std::move(e));
+        }
+        return escaped;
+    }();
+    return rows;
 }
 
+void AppendNumber(Sink& out, long long value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.Put(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+void AppendTwoDigits(Sink& out, int value) {
+    out.Put(static_cast<char>('0' + value / 10 % 10));
+    out.Put(static_cast<char>('0' + value % 10));
+}
+
+// "TuPhuDongCung" -> "Tu Phu Dong Cung": a pattern's name where the sheet stays ASCII.
+void AppendSpelledKey(Sink& out, std::string_view key) {
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] >= 'A' && key[i] <= 'Z' && i > 0) out.Put(' ');
+        out.Verbatim(key.substr(i, 1));
+    }
+}
+
+// A few hundred list items go into one buffer: each is written in place, piece by piece,
+// so no item or line is a string of its own.
 class Sheet {
 public:
-    Sheet(std::string& out, const Cast& cast, const Layers& layers, TextConverter convert)
-        : out_(out), cast_(cast), layers_(layers), convert_(convert) {}
+    Sheet(Sink& out, const Cast& cast, const Layers& layers, std::span<const PatternHit> patterns,
+          PatternScope scope, TextConverter convert)
+        : out_(out), cast_(cast), layers_(layers), patterns_(patterns), scope_(scope), convert_(convert) {
+        // Written once, as they are shown, and copied wherever they are cited.
+        const std::size_t at = out_.Size();
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            AppendNumber(out_, pos);
+            Put(" ");
+            Show(Name(BranchAt(pos)));
+            palaces_[static_cast<std::size_t>(pos - 1)] = out_.Since(at);
+            out_.Rewind(at);
+        }
+        for (std::size_t level = 0; level < levels_.size(); ++level) {
+            Show(LevelText(static_cast<Level>(level)));
+            levels_[level] = out_.Since(at);
+            out_.Rewind(at);
+        }
+    }
 
     void Write() {
         Title();
@@ -71,77 +268,155 @@ public:
     }
 
 private:
-    // A chart text (VIQR) as the reader sees it, escaped.
-    std::string Show(std::string_view viqr) const {
-        return Escaped(convert_ != nullptr ? convert_(viqr) : std::string(viqr));
+    [[gnu::always_inline]] void Put(std::string_view text) { out_.Put(text); }
+    void End() { out_.End(); }
+    void Escaped(std::string_view text) { out_.Escaped(text); }
+    void Verbatim(std::string_view text) { out_.Verbatim(text); }
+    // A chart text (VIQR) as the reader sees it, escaped. The table's own converter is read
+    // straight into a kept buffer; any other makes its string.
+    void Show(std::string_view viqr) {
+        if (convert_ == nullptr) return Escaped(viqr);
+        if (convert_ != &ToVietnamese) return Escaped(convert_(viqr));
+        // A text of the table is copied as the table's row was escaped once; spaces need none.
+        if (const PaddedSpelling spelled = FindPaddedSpelling(viqr); spelled.row != nullptr) {
+            const EscapedRow& row = EscapedSpellings()[static_cast<std::size_t>(spelled.row - SpellingRows().data())];
+            out_.Spaces(spelled.lead);
+            out_.Shown(row);
+            out_.Spaces(spelled.trail);
+            return;
+        }
+        shown_.clear();
+        AppendVietnamese(shown_, viqr);
+        Escaped(shown_);
     }
-    std::string Palace(RingPos pos) const {
-        if (pos < 1 || pos > kPalaceCount) return "-";
-        return std::to_string(pos) + " " + Show(Name(BranchAt(pos)));
+    // A typed word (the sex, the hour item) as the views show it.
+    void ShowInput(std::string_view text) {
+        if (convert_ == nullptr) return Escaped(text);
+        Escaped(DisplayText(text));
+    }
+    void Code(std::string_view key) {
+        Put("`");
+        Verbatim(key);
+        Put("`");
+    }
+    void Number(long long value) { AppendNumber(out_, value); }
+    void Palace(RingPos pos) {
+        if (pos < 1 || pos > kPalaceCount) return Put("-");
+        Put(palaces_[static_cast<std::size_t>(pos - 1)]);
     }
     // A star by its key, as the engine first spells it, with the key beside it.
-    std::string Star(std::string_view key) const {
-        for (const StarKeyRow& row : StarKeyRows())
-            if (row.key == key) return Show(Trimmed(row.text)) + " " + Code(key);
-        return Code(key);
+    void Star(std::string_view key) {
+        if (const int row = StarKeyRowOf(key); row >= 0) {
+            Show(Trimmed(StarKeyRows()[static_cast<std::size_t>(row)].text));
+            Put(" ");
+        }
+        Code(key);
     }
-    std::string Stars(std::span<const std::string_view> keys) const {
-        std::string text;
-        for (const std::string_view key : keys) text += (text.empty() ? "" : ", ") + Star(key);
-        return text;
+    void Stars(std::span<const std::string_view> keys) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i > 0) Put(", ");
+            Star(keys[i]);
+        }
     }
     void Line(std::string_view text) {
-        out_ += text;
-        out_ += '\n';
+        Put(text);
+        End();
     }
-    // A list item; an empty value heads the sub-list that follows.
-    void Item(std::string_view label, std::string_view value) {
-        out_ += "- ";
-        out_ += label;
-        out_ += value.empty() ? ":" : ": ";
-        out_ += value;
-        out_ += '\n';
+    // A list item: Open writes the label, the value is written after it, and Close ends the
+    // line, as "- Label:" when nothing was.
+    std::size_t Open(std::string_view label) {
+        Put("- ");
+        Put(label);
+        Put(": ");
+        return out_.Size();
     }
-    static std::string OrDash(std::string text) { return text.empty() ? std::string("-") : text; }
-    // A typed word (the sex, the hour item) as the views show it.
-    std::string ShowInput(std::string_view text) const {
-        return Escaped(convert_ != nullptr ? DisplayText(text) : std::string(text));
+    void Close(std::size_t valueAt) {
+        if (out_.Size() == valueAt) out_.PopBack();
+        End();
+    }
+    // "- Label:", the head of the sub-list that follows.
+    void ListHead(std::string_view label) {
+        Put("- ");
+        Put(label);
+        Put(":");
+        End();
+    }
+    void TextItem(std::string_view label, std::string_view value) {
+        const std::size_t at = Open(label);
+        Verbatim(value);
+        Close(at);
+    }
+    void CodeItem(std::string_view label, std::string_view key) {
+        Open(label);
+        Code(key);
+        End();
+    }
+    void PalaceItem(std::string_view label, RingPos pos) {
+        Open(label);
+        Palace(pos);
+        End();
+    }
+    void ShownItem(std::string_view label, std::string_view viqr) {
+        const std::size_t at = Open(label);
+        Show(viqr);
+        Close(at);
+    }
+    // "-" where nothing was written since `at`.
+    void OrDash(std::size_t at) {
+        if (out_.Size() == at) Put("-");
     }
 
     void Title() {
-        const std::string name = Trimmed(cast_.input.name).empty() ? "(no name)" : Show(cast_.input.name);
-        Line("# Chart: " + name);
-        Line("");
+        Put("# Chart: ");
+        if (Trimmed(cast_.input.name).empty())
+            Put("(no name)");
+        else
+            Show(cast_.input.name);
+        End();
+        End();
         Line("Positions are palaces 1 to 12, counted from Dan; names in code spans are stable keys.");
-        Line("");
+        End();
     }
 
     void Conventions() {
         Line("## Conventions");
         const LayerInput& extra = cast_.extra;
         // Named only when asked for, as on the other views: without it the chart is the engine's own.
-        if (cast_.school.named || cast_.compare) Item("School", Code(cast_.school.Label()));
+        if (cast_.school.named || cast_.compare) CodeItem("School", cast_.school.Label());
         if (cast_.birth) {
             const BirthResult& b = *cast_.birth;
-            Item("Calendar", std::string(Word(cast_.calendarRule)) + ", the lunar calendar of UTC+" +
-                                 std::to_string(b.calendarUtcOffset));
+            Open("Calendar");
+            Verbatim(Word(cast_.calendarRule));
+            Put(", the lunar calendar of UTC+");
+            Number(b.calendarUtcOffset);
+            End();
             const LocalTime& t = b.basis;
-            Item("Hour basis", std::string(Word(cast_.hourBasis)) + ", " + TwoDigits(t.hour) + ":" + TwoDigits(t.minute));
-            if (b.place != nullptr)
-                Item("Place", Escaped(convert_ != nullptr ? b.place->name : b.place->asciiName) + ", " +
-                                  Code(b.place->zone));
-            Item("Late Ti (23:00-23:59)", Word(cast_.lateTi));
-            Item("Leap month", extra.splitLeapMonth ? "split (days 16 on count as the next month)"
-                                                    : "same (counts as the month it repeats)");
+            Open("Hour basis");
+            Verbatim(Word(cast_.hourBasis));
+            Put(", ");
+            AppendTwoDigits(out_, t.hour);
+            Put(":");
+            AppendTwoDigits(out_, t.minute);
+            End();
+            if (b.place != nullptr) {
+                Open("Place");
+                Escaped(convert_ != nullptr ? b.place->name : b.place->asciiName);
+                Put(", ");
+                Code(b.place->zone);
+                End();
+            }
+            TextItem("Late Ti (23:00-23:59)", Word(cast_.lateTi));
+            TextItem("Leap month", extra.splitLeapMonth ? "split (days 16 on count as the next month)"
+                                                        : "same (counts as the month it repeats)");
         } else {
-            Item("Calendar", "none: the lunar date was given");
-            Item("Hour basis", "none: the hour was given");
-            Item("Late Ti (23:00-23:59)", "none: the hour was given");
-            Item("Leap month", "counts as the month it repeats");
+            TextItem("Calendar", "none: the lunar date was given");
+            TextItem("Hour basis", "none: the hour was given");
+            TextItem("Late Ti (23:00-23:59)", "none: the hour was given");
+            TextItem("Leap month", "counts as the month it repeats");
         }
-        Item("Brightness table", Code(NameOf(layers_.brightnessTable)));
-        Item("Month base", Code(kMonthBaseNames[static_cast<std::size_t>(extra.monthBase)]));
-        Item("Patterns", Code(layers_.patternScope == PatternScope::All ? "all" : "confirmed"));
+        CodeItem("Brightness table", NameOf(layers_.brightnessTable));
+        CodeItem("Month base", kMonthBaseNames[static_cast<std::size_t>(extra.monthBase)]);
+        CodeItem("Patterns", scope_ == PatternScope::All ? "all" : "confirmed");
         Line("");
     }
 
@@ -150,47 +425,99 @@ private:
         const ChartSheet& sheet = cast_.sheet;
         const CentreLayer& c = layers_.centre;
         Line("## Centre");
-        Item("Sex", OrDash(ShowInput(in.sex)));
-        std::string lunar = "day " + OrDash(Show(in.lunarDay)) + ", month " + OrDash(Show(in.lunarMonth));
-        if (c.leapMonth) lunar += " (leap)";
-        lunar += ", year " + Show(in.yearStem) + " " + Show(in.yearBranch);
-        Item("Lunar date", lunar);
-        Item("Hour", OrDash(ShowInput(in.hour)));
+        std::size_t at = Open("Sex");
+        ShowInput(in.sex);
+        OrDash(at);
+        End();
+        Open("Lunar date");
+        Put("day ");
+        at = out_.Size();
+        Show(in.lunarDay);
+        OrDash(at);
+        Put(", month ");
+        at = out_.Size();
+        Show(in.lunarMonth);
+        OrDash(at);
+        if (c.leapMonth) Put(" (leap)");
+        Put(", year ");
+        Show(in.yearStem);
+        Put(" ");
+        Show(in.yearBranch);
+        End();
+        at = Open("Hour");
+        ShowInput(in.hour);
+        OrDash(at);
+        End();
         if (c.solarDate) {
-            std::string solar = std::to_string(c.solarDate->year) + "-" + TwoDigits(c.solarDate->month) + "-" +
-                                TwoDigits(c.solarDate->day);
-            if (c.clockTime) solar += " " + TwoDigits(c.clockTime->hour) + ":" + TwoDigits(c.clockTime->minute);
-            Item("Solar date", solar);
+            Open("Solar date");
+            Number(c.solarDate->year);
+            Put("-");
+            AppendTwoDigits(out_, c.solarDate->month);
+            Put("-");
+            AppendTwoDigits(out_, c.solarDate->day);
+            if (c.clockTime) {
+                Put(" ");
+                AppendTwoDigits(out_, c.clockTime->hour);
+                Put(":");
+                AppendTwoDigits(out_, c.clockTime->minute);
+            }
+            End();
         }
-        Item("Yin-yang", OrDash(Show(sheet.yinYangLabel)));
-        Item("Destiny element", OrDash(Show(sheet.destinyElement)));
-        Item("Bureau", OrDash(Show(sheet.bureau)));
-        Item("Pillars (year / month / day / hour)", Pillar(c.year) + " / " + Pillar(c.month) + " / " +
-                                                       Pillar(c.day) + " / " + Pillar(c.hour));
-        if (c.napAm != nullptr) Item("Nap am", Show(c.napAm->text) + " " + Code(c.napAm->key));
-        Item("Life lord", Keyed(c.lifeLord));
-        Item("Body lord", Keyed(c.bodyLord));
-        if (c.destinyBureau.Known()) Item("Destiny and bureau", Keyed(c.destinyBureau));
-        if (c.yinYangHarmony.Known()) Item("Yin-yang and life palace", Keyed(c.yinYangHarmony));
-        Item("Life palace", Palace(sheet.lifePalacePos));
+        DashedItem("Yin-yang", sheet.yinYangLabel);
+        DashedItem("Destiny element", sheet.destinyElement);
+        DashedItem("Bureau", sheet.bureau);
+        Open("Pillars (year / month / day / hour)");
+        Pillar(c.year);
+        Put(" / ");
+        Pillar(c.month);
+        Put(" / ");
+        Pillar(c.day);
+        Put(" / ");
+        Pillar(c.hour);
+        End();
+        if (c.napAm != nullptr) {
+            Open("Nap am");
+            Show(c.napAm->text);
+            Put(" ");
+            Code(c.napAm->key);
+            End();
+        }
+        KeyedItem("Life lord", c.lifeLord);
+        KeyedItem("Body lord", c.bodyLord);
+        if (c.destinyBureau.Known()) KeyedItem("Destiny and bureau", c.destinyBureau);
+        if (c.yinYangHarmony.Known()) KeyedItem("Yin-yang and life palace", c.yinYangHarmony);
+        PalaceItem("Life palace", sheet.lifePalacePos);
         Line("");
     }
 
-    static std::string TwoDigits(int value) {
-        return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+    void DashedItem(std::string_view label, std::string_view viqr) {
+        const std::size_t at = Open(label);
+        Show(viqr);
+        OrDash(at);
+        End();
     }
-    std::string Pillar(const std::optional<reading::Pillar>& p) const {
-        return p ? Show(Name(p->stem)) + " " + Show(Name(p->branch)) : std::string("-");
+    void Pillar(const std::optional<reading::Pillar>& p) {
+        if (!p) return Put("-");
+        Show(Name(p->stem));
+        Put(" ");
+        Show(Name(p->branch));
     }
-    std::string Keyed(const KeyedText& fact) const {
-        return fact.Known() ? Show(fact.text) + " " + Code(fact.key) : std::string("-");
+    void KeyedItem(std::string_view label, const KeyedText& fact) {
+        Open(label);
+        if (fact.Known()) {
+            Show(fact.text);
+            Put(" ");
+            Code(fact.key);
+        } else {
+            Put("-");
+        }
+        End();
     }
 
     void Palaces() {
         const ChartSheet& sheet = cast_.sheet;
         const InputFacts facts = ReadInputFacts(cast_.input);
-        std::vector<StemMark> marks;
-        if (facts.stem) ReadStemMarks(facts, sheet, *facts.stem, marks, cast_.school.rules);
+        if (facts.stem) ReadStemMarks(facts, sheet, *facts.stem, marks_, cast_.school.rules);
         const PalaceNameKeys names = RotatedPalaceNames(sheet.lifePalacePos);
         const DecadeList decades = DecadesOf(sheet);
         Line("## Palaces");
@@ -198,178 +525,316 @@ private:
         for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
             const std::size_t p = static_cast<std::size_t>(pos - 1);
             const std::span<const PalaceLine> lines = sheet.Palace(pos).Lines();
-            std::string heading = "### " + Palace(pos);
-            if (!lines.empty() && !Trimmed(lines[0].text).empty()) heading += " - " + Show(Trimmed(lines[0].text));
-            if (!names[p].empty()) heading += " " + Code(names[p]);
-            Line(heading);
-            if (layers_.palaceStems) Item("Stem", Show(Name((*layers_.palaceStems)[p])));
-            for (const DecadeStart& d : decades)
-                if (d.pos == pos) Item("Decade", "ages " + std::to_string(d.fromAge) + "-" + std::to_string(d.fromAge + 9));
-            if (!sheet.SmallLimit(pos).empty()) Item("Small limit", Show(sheet.SmallLimit(pos)));
+            Put("### ");
+            Palace(pos);
+            if (!lines.empty() && !Trimmed(lines[0].text).empty()) {
+                Put(" - ");
+                Show(Trimmed(lines[0].text));
+            }
+            if (!names[p].empty()) {
+                Put(" ");
+                Code(names[p]);
+            }
+            End();
+            if (layers_.palaceStems) ShownItem("Stem", Name((*layers_.palaceStems)[p]));
+            for (const DecadeStart& d : decades) {
+                if (d.pos != pos) continue;
+                Open("Decade");
+                Put("ages ");
+                Number(d.fromAge);
+                Put("-");
+                Number(d.fromAge + 9);
+                End();
+            }
+            if (!sheet.SmallLimit(pos).empty()) ShownItem("Small limit", sheet.SmallLimit(pos));
             Sides(layers_.relations[p]);
-            PalaceStars(pos, lines, marks);
+            PalaceStars(pos, lines);
             Line("");
         }
     }
 
     void Sides(const PalaceRelations& r) {
-        Item("Four sides", Palace(r.pos) + "; trines " + Palace(r.trines[0]) + ", " + Palace(r.trines[1]) +
-                               "; opposite " + Palace(r.opposite));
-        Item("Flanks", Palace(r.flanks[0]) + ", " + Palace(r.flanks[1]));
-        Item("Secret harmony", Palace(r.secretHarmony));
-        if (!r.borrowed.empty()) Item("Borrowed from the opposite palace", Stars(r.borrowed));
+        Open("Four sides");
+        Palace(r.pos);
+        Put("; trines ");
+        Palace(r.trines[0]);
+        Put(", ");
+        Palace(r.trines[1]);
+        Put("; opposite ");
+        Palace(r.opposite);
+        End();
+        Open("Flanks");
+        Palace(r.flanks[0]);
+        Put(", ");
+        Palace(r.flanks[1]);
+        End();
+        PalaceItem("Secret harmony", r.secretHarmony);
+        if (!r.borrowed.empty()) {
+            Open("Borrowed from the opposite palace");
+            Stars(r.borrowed);
+            End();
+        }
     }
 
     // Every line after the palace name in sheet order, but the blank ones and the decade
     // number (shown above): a star with its key and rating, a mark with the star it is on.
-    void PalaceStars(RingPos pos, std::span<const PalaceLine> lines, const std::vector<StemMark>& marks) {
+    void PalaceStars(RingPos pos, std::span<const PalaceLine> lines) {
         const PalaceRatings& ratings = layers_.brightness[static_cast<std::size_t>(pos - 1)];
-        Item("Stars and marks", "");
+        ListHead("Stars and marks");
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const std::string_view text = Trimmed(lines[i].text);
             if (text.empty() || std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 continue;
-            std::string item = "  - " + Show(text);
+            Put("  - ");
+            Show(text);
             const std::string_view key = StarKeyOf(lines[i].text);
-            if (!key.empty()) item += " " + Code(key);
-            for (const RatedLine& rated : ratings)
-                if (rated.line == i) item += " (" + Show(LevelText(rated.level)) + ")";
-            for (const StemMark& mark : marks)
+            if (!key.empty()) {
+                Put(" ");
+                Code(key);
+            }
+            for (const RatedLine& rated : ratings) {
+                if (rated.line != i) continue;
+                Put(" (");
+                Put(levels_[static_cast<std::size_t>(rated.level)]);
+                Put(")");
+            }
+            for (const StemMark& mark : marks_)
                 if (mark.pos == pos && kMarkKeys[static_cast<std::size_t>(mark.mark)] == key) {
-                    item += " on " + Star(mark.starKey);
+                    Put(" on ");
+                    Star(mark.starKey);
                     break;
                 }
-            Line(item);
+            End();
         }
     }
 
     void Patterns() {
         Line("## Patterns");
         Line("");
-        if (layers_.patterns.empty()) {
+        if (patterns_.empty()) {
             Line("None found.");
             Line("");
         }
-        for (const PatternHit& hit : layers_.patterns) {
+        for (const PatternHit& hit : patterns_) {
             const PatternInfo& info = InfoOf(hit);
-            const std::string name = convert_ != nullptr ? Escaped(info.name) : SpelledKey(info.key);
-            Line("### " + name + " " + Code(info.key));
-            Item("Class", Code(info.klass));
-            Item("Status", Code(StatusName(info.status)));
+            Put("### ");
+            if (convert_ != nullptr)
+                Escaped(info.name);
+            else
+                AppendSpelledKey(out_, info.key);
+            Put(" ");
+            Code(info.key);
+            End();
+            CodeItem("Class", info.klass);
+            CodeItem("Status", StatusName(info.status));
             std::array<RingPos, 6> palaces{};
             const std::size_t count = hit.Palaces(palaces);
-            std::string where;
-            for (std::size_t k = 0; k < count; ++k) where += (k > 0 ? ", " : "") + Palace(palaces[k]);
-            Item("Palaces", where);
-            Item("Conditions", "");
+            const std::size_t at = Open("Palaces");
+            for (std::size_t k = 0; k < count; ++k) {
+                if (k > 0) Put(", ");
+                Palace(palaces[k]);
+            }
+            Close(at);
+            ListHead("Conditions");
             for (const PatternCondition& c : hit.Conditions()) {
-                std::string item = "  - " + Escaped(c.text) + ": " + Palace(c.palace);
-                if (!c.Stars().empty()) item += ", " + Stars(c.Stars());
-                Line(item);
+                Put("  - ");
+                Escaped(c.text);
+                Put(": ");
+                Palace(c.palace);
+                if (!c.Stars().empty()) {
+                    Put(", ");
+                    Stars(c.Stars());
+                }
+                End();
             }
             if (hit.Broken()) {
-                std::string by;
-                for (const BreakingStar& b : hit.BrokenBy())
-                    by += (by.empty() ? "" : ", ") + Star(b.star) + " at " + Palace(b.palace);
-                Item("Broken by", by);
+                const std::size_t by = Open("Broken by");
+                bool first = true;
+                for (const BreakingStar& b : hit.BrokenBy()) {
+                    if (!first) Put(", ");
+                    first = false;
+                    Star(b.star);
+                    Put(" at ");
+                    Palace(b.palace);
+                }
+                Close(by);
             } else {
-                Item("Broken", "no");
+                TextItem("Broken", "no");
             }
-            Item("Sources", Escaped(info.sources));
+            const std::size_t sources = Open("Sources");
+            Escaped(info.sources);
+            Close(sources);
             Line("");
         }
     }
 
     void Names(const PalaceNameKeys& names) {
-        std::string text;
+        if (std::all_of(names.begin(), names.end(), [](std::string_view key) { return key.empty(); })) return;
+        Open("Palace names");
+        bool first = true;
         for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
             const std::string_view key = names[static_cast<std::size_t>(pos - 1)];
             if (key.empty()) continue;
-            text += (text.empty() ? "" : ", ") + Palace(pos) + " " + Code(key);
+            if (!first) Put(", ");
+            first = false;
+            Palace(pos);
+            Put(" ");
+            Code(key);
         }
-        if (!text.empty()) Item("Palace names", text);
+        End();
     }
 
     void Marks(const std::vector<StemMark>& marks) {
-        std::string text;
-        for (const StemMark& m : marks)
-            text += (text.empty() ? "" : ", ") + Star(kMarkKeys[static_cast<std::size_t>(m.mark)]) + " on " +
-                    Star(m.starKey) + " at " + Palace(m.pos);
-        if (!text.empty()) Item("Transformations", text);
+        if (marks.empty()) return;
+        Open("Transformations");
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            const StemMark& m = marks[i];
+            if (i > 0) Put(", ");
+            Star(kMarkKeys[static_cast<std::size_t>(m.mark)]);
+            Put(" on ");
+            Star(m.starKey);
+            Put(" at ");
+            Palace(m.pos);
+        }
+        End();
     }
 
     void Timing() {
         const ViewingYearLayer& v = layers_.viewingYear;
-        Line("## Viewing year " + std::to_string(v.year) + " " + Show(Name(v.pillar.stem)) + " " +
-             Show(Name(v.pillar.branch)));
-        Item("Age", v.age ? std::to_string(*v.age) : std::string("- (no birth year)"));
-        Item("Decade palace", Palace(v.decadePos));
-        Item("Small-limit palace", Palace(v.smallLimitPos));
-        std::string stars;
-        for (const FlowingStar& s : v.stars)
-            stars += (stars.empty() ? "" : ", ") + Show(s.text) + " " + Code(s.key) + " at " + Palace(s.pos);
-        Item("Flowing stars", stars);
-        std::string marks;
-        for (const YearMark& m : v.marks)
-            marks += (marks.empty() ? "" : ", ") + Show(m.text) + " " + Code(m.key) + " on " + Star(m.starKey) +
-                     " at " + Palace(m.pos);
-        if (!marks.empty()) Item("Transformations", marks);
+        Put("## Viewing year ");
+        Number(v.year);
+        Put(" ");
+        Show(Name(v.pillar.stem));
+        Put(" ");
+        Show(Name(v.pillar.branch));
+        End();
+        Open("Age");
+        if (v.age)
+            Number(*v.age);
+        else
+            Put("- (no birth year)");
+        End();
+        PalaceItem("Decade palace", v.decadePos);
+        PalaceItem("Small-limit palace", v.smallLimitPos);
+        std::size_t at = Open("Flowing stars");
+        for (std::size_t i = 0; i < v.stars.size(); ++i) {
+            const FlowingStar& s = v.stars[i];
+            if (i > 0) Put(", ");
+            Show(s.text);
+            Put(" ");
+            Code(s.key);
+            Put(" at ");
+            Palace(s.pos);
+        }
+        Close(at);
+        if (!v.marks.empty()) {
+            Open("Transformations");
+            for (std::size_t i = 0; i < v.marks.size(); ++i) {
+                const YearMark& m = v.marks[i];
+                if (i > 0) Put(", ");
+                Show(m.text);
+                Put(" ");
+                Code(m.key);
+                Put(" on ");
+                Star(m.starKey);
+                Put(" at ");
+                Palace(m.pos);
+            }
+            End();
+        }
         Names(layers_.yearPalaceNames);
         Line("");
         const DecadeLayer& d = layers_.decade;
         if (d.number != 0) {
-            Line("## Decade " + std::to_string(d.number) + ", ages " + std::to_string(d.fromAge) + "-" +
-                 std::to_string(d.toAge));
-            Item("Palace", Palace(d.pos));
-            if (d.stem) Item("Stem", Show(Name(*d.stem)));
+            Put("## Decade ");
+            Number(d.number);
+            Put(", ages ");
+            Number(d.fromAge);
+            Put("-");
+            Number(d.toAge);
+            End();
+            PalaceItem("Palace", d.pos);
+            if (d.stem) ShownItem("Stem", Name(*d.stem));
             Marks(d.transformations);
             Names(d.palaceNames);
             Line("");
         }
         if (layers_.month) {
             const MonthLayer& m = *layers_.month;
-            Line("## Month " + std::to_string(m.month) + (m.leap ? " (leap)" : ""));
-            Item("Palace", Palace(m.pos));
+            Put("## Month ");
+            Number(m.month);
+            Line(m.leap ? " (leap)" : "");
+            PalaceItem("Palace", m.pos);
             Names(m.palaceNames);
             Line("");
         }
         if (layers_.day) {
             const DayLayer& day = *layers_.day;
-            Line("## Day " + std::to_string(day.day) + " of month " + std::to_string(day.month) +
-                 (day.leap ? " (leap)" : ""));
-            Item("Palace", Palace(day.pos));
+            Put("## Day ");
+            Number(day.day);
+            Put(" of month ");
+            Number(day.month);
+            Line(day.leap ? " (leap)" : "");
+            PalaceItem("Palace", day.pos);
             Names(day.palaceNames);
             Line("");
         }
     }
 
-    std::string& out_;
+    Sink& out_;
     const Cast& cast_;
     const Layers& layers_;
+    std::span<const PatternHit> patterns_;
+    PatternScope scope_;
     TextConverter convert_;
+    std::array<std::string, kPalaceCount> palaces_;  // "1 Dần": each palace as it is cited
+    std::array<std::string, static_cast<std::size_t>(Level::H) + 1> levels_;  // each level as it is shown
+    std::string shown_;                             // a text in Vietnamese letters, before escaping
+    std::vector<StemMark> marks_;
 };
 
 }  // namespace
 
-void AppendChartMarkdown(std::string& out, const Cast& cast, TextConverter convert) {
+namespace {
+
+void WriteSheet(Sink& sink, const Cast& cast, TextConverter convert) {
     // The sheet always shows the layers and the patterns; the cast may have been asked
     // for neither (an MCP call whose JSON stays without them).
-    Layers own;
-    const Layers* layers = &cast.layers;
     if (!cast.hasLayers) {
+        // Kept from sheet to sheet on each thread: ReadLayers reuses its lists and its cache.
+        thread_local Layers own;
         LayerInput extra = cast.extra;
         if (cast.birth) ApplyBirthMoment(*cast.birth, extra);
         if (!extra.patterns) extra.patterns = PatternScope::Confirmed;
         ReadLayers(cast.input, cast.sheet, extra, own);
-        layers = &own;
+        Sheet(sink, cast, own, own.patterns, own.patternScope.value_or(PatternScope::Confirmed), convert).Write();
     } else if (!cast.layers.patternScope) {
-        own = cast.layers;
-        own.patternScope = PatternScope::Confirmed;
-        ReadPatterns(cast.sheet, ReadInputFacts(cast.input).stem, own.brightnessTable, PatternScope::Confirmed,
-                     own.patterns);
-        layers = &own;
+        thread_local std::vector<PatternHit> patterns;
+        ReadPatterns(cast.sheet, ReadInputFacts(cast.input).stem, cast.layers.brightnessTable, PatternScope::Confirmed,
+                     patterns);
+        Sheet(sink, cast, cast.layers, patterns, PatternScope::Confirmed, convert).Write();
+    } else {
+        Sheet(sink, cast, cast.layers, cast.layers.patterns, *cast.layers.patternScope, convert).Write();
     }
-    Sheet(out, cast, *layers, convert).Write();
+}
+
+}  // namespace
+
+void AppendChartMarkdown(std::string& out, const Cast& cast, TextConverter convert) {
+    Sink sink(out, false);
+    WriteSheet(sink, cast, convert);
+}
+
+bool AppendChartMarkdownInJson(std::string& out, const Cast& cast, TextConverter convert) {
+    const std::size_t start = out.size();
+    bool valid = false;
+    {
+        Sink sink(out, true);
+        WriteSheet(sink, cast, convert);
+        valid = sink.Valid();
+    }
+    if (!valid) out.resize(start);
+    return valid;
 }
 
 }  // namespace orvan::cast

@@ -17,4 +17,9 @@ namespace orvan::cast {
 // JSON is not changed by that); patterns not asked for are read with the confirmed scope.
 void AppendChartMarkdown(std::string& out, const Cast& cast, TextConverter convert);
 
+// The same sheet escaped as the inside of a JSON string, as a JSON writer escapes the sheet's
+// text (a reply that carries it is written without a second pass). False, with `out` as it
+// was, when a text of the chart is not UTF-8, which a JSON writer must replace its own way.
+bool AppendChartMarkdownInJson(std::string& out, const Cast& cast, TextConverter convert);
+
 }  // namespace orvan::cast

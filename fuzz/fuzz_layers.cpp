@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cast/chart_json.h"
 #include "cast/chart_markdown.h"
+#include "chart/utf8.h"
 #include "cli/commands.h"
 #include "cli/layers_view.h"
 #include "draw/chart_svg.h"
@@ -105,6 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (std::size_t i = 0; i < sheetText.size(); ++i)
                 if (std::string_view("*_[]<>|").find(sheetText[i]) != std::string_view::npos)
                     ORVAN_FUZZ_CHECK(i > 0 && sheetText[i - 1] == '\\');
+            // The sheet written inside a JSON string is the sheet escaped, or nothing when it
+            // is not UTF-8.
+            std::string inJson = "x";
+            const bool utf8 = orvan::cast::AppendChartMarkdownInJson(inJson, cast, convert);
+            ORVAN_FUZZ_CHECK(utf8 == orvan::IsUtf8(sheetText));
+            std::string escaped = "x";
+            if (utf8) orvan::cast::AppendJsonString(escaped, sheetText);
+            ORVAN_FUZZ_CHECK(utf8 ? '"' + inJson.substr(1) + '"' == escaped.substr(1) : inJson == "x");
         }
     }
     return 0;

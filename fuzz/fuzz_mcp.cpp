@@ -1,6 +1,6 @@
 // The MCP server on arbitrary bytes, framing included: every reply is one line holding a
 // JSON-RPC 2.0 object with a result or an error, no line gets two replies, and nothing
-// crashes. A session that starts with initialize reaches the tools.
+// crashes; the bytes written as a JSON string read as the object writer writes them. A session that starts with initialize reaches the tools.
 
 #include <filesystem>
 #include <sstream>
@@ -26,6 +26,10 @@ void CheckReply(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // A text written into a reply by hand reads as the object writer writes it.
+    std::string written;
+    orvan::cli::jsonrpc::AppendString(written, bytes);
+    ORVAN_FUZZ_CHECK(written == Json(bytes).dump(-1, ' ', false, Json::error_handler_t::replace));
     // No people book: the people tools answer with a tool error, and nothing is written.
     orvan::cli::mcp::ToolContext context;
     context.dataFile = ORVAN_DATE_DAT;

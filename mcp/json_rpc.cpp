@@ -1,6 +1,11 @@
 #include "mcp/json_rpc.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+
+#include "chart/utf8.h"
 
 namespace orvan::cli::jsonrpc {
 
@@ -18,6 +23,21 @@ std::string ResultReply(const Json& id, Json result) {
     return Dump(reply);
 }
 
+// The same envelope as text, with room for the line's end the transport adds.
+std::string ResultReply(const Json& id, const RawResult& result) {
+    constexpr std::string_view kHead = R"({"jsonrpc":"2.0","id":)";
+    constexpr std::string_view kResult = R"(,"result":)";
+    const std::string idText = Dump(id);
+    std::string reply;
+    reply.reserve(kHead.size() + idText.size() + kResult.size() + result.text.size() + 2);
+    reply += kHead;
+    reply += idText;
+    reply += kResult;
+    reply += result.text;
+    reply += '}';
+    return reply;
+}
+
 // Request ids are strings or integers; null, fractions and the rest are not ids.
 bool IsId(const Json& id) { return id.is_string() || id.is_number_integer(); }
 
@@ -33,6 +53,81 @@ std::string ErrorReply(const Json& id, int code, std::string_view message) {
     reply["id"] = id;
     reply["error"] = {{"code", code}, {"message", message}};
     return Dump(reply);
+}
+
+namespace {
+
+// The bytes of eight, as the top bit of each, that are a quote, a backslash, a control
+// character or not ASCII: the bytes the scan stops at. Only the lowest set bit is sure to be
+// such a byte (a borrow may mark bytes above it), and only it is read.
+constexpr std::uint64_t kOnes = ~std::uint64_t{0} / 255;
+constexpr std::uint64_t CareMask(std::uint64_t w) {
+    const std::uint64_t quote = w ^ (kOnes * '"');
+    const std::uint64_t backslash = w ^ (kOnes * '\\');
+    const std::uint64_t control = (w - kOnes * 0x20) & ~w;
+    const std::uint64_t isQuote = (quote - kOnes) & ~quote;
+    const std::uint64_t isBackslash = (backslash - kOnes) & ~backslash;
+    return (control | isQuote | isBackslash | w) & (kOnes * 0x80);
+}
+
+// The escaped string, or false at the first byte that is not UTF-8.
+bool AppendUtf8String(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    out += '"';
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < n;) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);  // first byte lowest
+            const std::uint64_t care = CareMask(w);
+            if (care == 0) {
+                i += 8;
+                continue;
+            }
+            i += static_cast<std::size_t>(std::countr_zero(care)) / 8;
+        }
+        const unsigned char c = s[i];
+        if (c >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text.substr(i));
+            if (length == 0) return false;
+            i += length;
+            continue;
+        }
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
+        out.append(text.data() + run, i - run);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+        }
+        run = ++i;
+    }
+    out.append(text.data() + run, n - run);
+    out += '"';
+    return true;
+}
+
+}  // namespace
+
+void AppendString(std::string& out, std::string_view text) {
+    const std::size_t start = out.size();
+    if (AppendUtf8String(out, text)) return;
+    out.resize(start);
+    out += Dump(Json(std::string(text)));
 }
 
 int NestingDepth(std::string_view text, int limit) {
@@ -215,6 +310,7 @@ std::optional<std::string> HandleMessage(std::string_view message, MethodHandler
     try {
         Outcome outcome = handler.Call(name, params);
         if (Error* error = std::get_if<Error>(&outcome)) return ErrorReply(id, error->code, error->message);
+        if (RawResult* raw = std::get_if<RawResult>(&outcome)) return ResultReply(id, *raw);
         return ResultReply(id, std::move(std::get<Json>(outcome)));
     } catch (const std::exception& e) {
         return ErrorReply(id, kInternalError, std::string("Internal error: ") + e.what());

@@ -30,8 +30,14 @@ struct Error {
     std::string message;
 };
 
-// A method's answer: the result object, or the error to reply with.
-using Outcome = std::variant<Json, Error>;
+// A result the method has written as JSON text already (a tool's answer around the core's
+// JSON), put into the reply as it is.
+struct RawResult {
+    std::string text;
+};
+
+// A method's answer: the result object or its text, or the error to reply with.
+using Outcome = std::variant<Json, Error, RawResult>;
 
 class MethodHandler {
 public:
@@ -47,6 +53,11 @@ std::optional<std::string> HandleMessage(std::string_view message, MethodHandler
 
 // An error reply; `id` is null when the request's id could not be read.
 std::string ErrorReply(const Json& id, int code, std::string_view message);
+
+// Appends `text` as a JSON string, byte for byte as the replies' writer (nlohmann's dump)
+// writes it: quotes, backslashes and control characters escaped, UTF-8 as it is; a text that
+// is not UTF-8 goes through that writer, which replaces the bytes that are not.
+void AppendString(std::string& out, std::string_view text);
 
 // The deepest nesting of arrays and objects in `text`, counted outside strings; stops
 // counting past `limit`.

@@ -172,7 +172,8 @@ std::optional<Refusal> ReadArguments(const Json& arguments, std::span<const std:
         bool own = false;
         for (const std::string_view k : ownKeys) own = own || k == key;
         if (own) continue;
-        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+        std::string dumped;
+        const std::string& text = value.is_string() ? value.get_ref<const std::string&>() : (dumped = value.dump());
         const cast::ValueKind kind = value.is_string()    ? cast::ValueKind::String
                                      : value.is_number()  ? cast::ValueKind::Number
                                      : value.is_boolean() ? cast::ValueKind::Boolean
@@ -217,8 +218,14 @@ ToolResult CastChart(const Json& arguments, ToolSession& session) {
     if (cast.result != ChartResult::Accepted) return Rejected(cast);
     ToolResult result;
     cast::AppendCastJson(result.structuredText, cast);
+    // The sheet as the reply carries it, unless a text of the chart is not UTF-8.
+    const bool otherSchool = cast.school.named || cast.compare;
+    if (!otherSchool && cast::AppendChartMarkdownInJson(result.text, cast, &reading::ToVietnamese)) {
+        result.textInJson = true;
+        return result;
+    }
     // A chart of another school says so first, so two schools' charts are never taken for one.
-    if (cast.school.named || cast.compare) {
+    if (otherSchool) {
         result.text = "School " + cast.school.Label();
         if (cast.compare)
             result.text += "; " + std::to_string(cast.changes.size()) + " changes against " + cast.compare->Label();

@@ -31,6 +31,30 @@ Json TextContent(std::string text) {
     return Json::array({Json{{"type", "text"}, {"text", std::move(text)}}});
 }
 
+// A tool's answer whose structured result the core wrote as JSON text: the result written
+// around it, the text escaped once, as the object would have been written.
+jsonrpc::RawResult WrittenResult(const ToolResult& answer) {
+    constexpr std::string_view kContent = R"({"content":[{"type":"text","text":)";
+    constexpr std::string_view kStructured = R"(}],"structuredContent":)";
+    jsonrpc::RawResult result;
+    std::string& out = result.text;
+    // Room for a text with a few escapes still to make.
+    out.reserve(kContent.size() + answer.text.size() + answer.text.size() / 8 + kStructured.size() +
+                answer.structuredText.size() + 8);
+    out += kContent;
+    if (answer.textInJson) {
+        out += '"';
+        out += answer.text;
+        out += '"';
+    } else {
+        jsonrpc::AppendString(out, answer.text);
+    }
+    out += kStructured;
+    out += answer.structuredText;
+    out += '}';
+    return result;
+}
+
 }  // namespace
 
 jsonrpc::Outcome McpServer::Call(std::string_view method, const Json& params) {
@@ -85,37 +109,20 @@ jsonrpc::Outcome McpServer::CallTool(const Json& params) {
         return InvalidParams("arguments must be an object");
 
     ToolResult answer = tool->handler(arguments == params.end() || arguments->is_null() ? none : *arguments, session_);
+    if (!answer.isError && !answer.structuredText.empty()) return WrittenResult(answer);
     Json result = Json::object();
     result["content"] = TextContent(std::move(answer.text));
     // A refusal's reason reads as it is; the second item lets a client correct the one field.
     if (answer.isError && answer.structured.is_object())
         result["content"].push_back(Json{{"type", "text"}, {"text", answer.structured.dump()}});
-    if (answer.isError) {
+    if (answer.isError)
         result["isError"] = true;
-    } else if (!answer.structuredText.empty()) {
-        result["structuredContent"] = nullptr;  // Handle puts the text in its place
-        pendingStructured_ = std::move(answer.structuredText);
-    } else {
+    else
         result["structuredContent"] = std::move(answer.structured);
-    }
     return result;
 }
 
-std::optional<std::string> McpServer::Handle(std::string_view message) {
-    pendingStructured_.clear();
-    std::optional<std::string> reply = jsonrpc::HandleMessage(message, *this);
-    // The result is the reply's last member and structuredContent the result's last, so the
-    // placeholder ends the line; a key inside a string would have its quotes escaped.
-    constexpr std::string_view kPlaceholder = "\"structuredContent\":null}}";
-    if (reply && !pendingStructured_.empty() && reply->ends_with(kPlaceholder)) {
-        reply->resize(reply->size() - kPlaceholder.size());
-        *reply += "\"structuredContent\":";
-        *reply += pendingStructured_;
-        *reply += "}}";
-    }
-    pendingStructured_.clear();
-    return reply;
-}
+std::optional<std::string> McpServer::Handle(std::string_view message) { return jsonrpc::HandleMessage(message, *this); }
 
 namespace {
 

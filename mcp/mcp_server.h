@@ -39,7 +39,6 @@ private:
 
     ToolSession session_;
     std::string revision_;
-    std::string pendingStructured_;  // a tool's structured text, spliced into its reply
 };
 
 // A message past the line limit is answered with an error and skipped as it streams in;

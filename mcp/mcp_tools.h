@@ -85,6 +85,8 @@ struct ToolResult {
     // The structured result as JSON text the core has written already; when set, the
     // server sends it as it is instead of `structured`, so nothing is parsed back.
     std::string structuredText = {};
+    // With structuredText: `text` is escaped already as the inside of a JSON string.
+    bool textInJson = false;
 
     static ToolResult Failure(std::string message) { return {Json(), std::move(message), true}; }
     // A refused input: the error's `structured` holds {"refusal":{field, value, accepted,

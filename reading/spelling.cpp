@@ -2,10 +2,11 @@
 
 // The reviewed table, and the converter for texts outside it.
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "chart/viqr_unicode.h"
+#include "reading/text_hash.h"
 #include "reading/window_texts.h"
 
 namespace orvan::reading {
@@ -280,25 +281,72 @@ constexpr bool InByteOrder() {
 }
 static_assert(InByteOrder());
 
+// Every palace line and centre text is looked up, so the rows are found by a hash of the
+// text rather than a search: open addressing, a quarter full, slot value row index + 1.
+constexpr std::uint32_t Hash(std::string_view text) { return TextHash(text); }
+constexpr std::size_t kSlots = 1024;
+static_assert(kSlots >= 4 * kSpellings.size());
+using SlotTable = std::array<std::uint16_t, kSlots>;
+constexpr SlotTable kSlotTable = [] {
+    SlotTable slots{};
+    for (std::size_t i = 0; i < kSpellings.size(); ++i) {
+        std::size_t s = Hash(kSpellings[i].viqr) % kSlots;
+        while (slots[s] != 0) s = (s + 1) % kSlots;
+        slots[s] = static_cast<std::uint16_t>(i + 1);
+    }
+    return slots;
+}();
+// The longest way from a text's slot to its row, which a lookup may walk.
+constexpr std::size_t LongestProbe() {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < kSpellings.size(); ++i) {
+        std::size_t steps = 0;
+        for (std::size_t s = Hash(kSpellings[i].viqr) % kSlots; kSlotTable[s] != i + 1; s = (s + 1) % kSlots) ++steps;
+        longest = steps > longest ? steps : longest;
+    }
+    return longest;
+}
+static_assert(LongestProbe() <= 3);
+
 }  // namespace
 
 std::span<const SpellingRow> SpellingRows() { return kSpellings; }
 
 const SpellingRow* FindSpelling(std::string_view viqr) {
-    const auto it = std::lower_bound(kSpellings.begin(), kSpellings.end(), viqr,
-                                     [](const SpellingRow& row, std::string_view t) { return row.viqr < t; });
-    return it != kSpellings.end() && it->viqr == viqr ? &*it : nullptr;
+    for (std::size_t s = Hash(viqr) % kSlots; kSlotTable[s] != 0; s = (s + 1) % kSlots) {
+        const SpellingRow& row = kSpellings[kSlotTable[s] - 1u];
+        if (row.viqr == viqr) return &row;
+    }
+    return nullptr;
+}
+
+PaddedSpelling FindPaddedSpelling(std::string_view viqr) {
+    std::size_t first = 0;
+    while (first < viqr.size() && viqr[first] == ' ') ++first;
+    if (first == viqr.size()) return {};
+    std::size_t end = viqr.size();
+    while (viqr[end - 1] == ' ') --end;
+    return {FindSpelling(viqr.substr(first, end - first)), first, viqr.size() - end};
+}
+
+void AppendVietnamese(std::string& out, std::string_view viqr) {
+    if (viqr.find_first_not_of(' ') == std::string_view::npos) {
+        out += viqr;
+        return;
+    }
+    const PaddedSpelling spelled = FindPaddedSpelling(viqr);
+    if (spelled.row == nullptr) {
+        out += ViqrToUnicode(viqr);
+        return;
+    }
+    out.append(spelled.lead, ' ');
+    out += spelled.row->vietnamese;
+    out.append(spelled.trail, ' ');
 }
 
 std::string ToVietnamese(std::string_view viqr) {
-    const std::size_t first = viqr.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string(viqr);
-    const std::size_t last = viqr.find_last_not_of(' ');
-    const SpellingRow* row = FindSpelling(viqr.substr(first, last + 1 - first));
-    if (row == nullptr) return ViqrToUnicode(viqr);
-    std::string shown(first, ' ');
-    shown += row->vietnamese;
-    shown.append(viqr.size() - 1 - last, ' ');
+    std::string shown;
+    AppendVietnamese(shown, viqr);
     return shown;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "reading/text_hash.h"
+
 namespace orvan::reading {
 namespace {
 
@@ -139,11 +141,7 @@ constexpr std::array<StarKeyRow, 123> kStarKeys{{
 }};
 // clang-format on
 
-constexpr std::uint32_t Hash(std::string_view text) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-}
+constexpr std::uint32_t Hash(std::string_view text) { return TextHash(text); }
 
 // Open addressing, a quarter full; slot value is row index + 1, 0 for empty.
 constexpr std::size_t kSlots = 512;
@@ -153,6 +151,31 @@ constexpr SlotTable kSlotTable = [] {
     SlotTable slots{};
     for (std::size_t i = 0; i < kStarKeys.size(); ++i) {
         std::size_t s = Hash(kStarKeys[i].text) % kSlots;
+        while (slots[s] != 0) s = (s + 1) % kSlots;
+        slots[s] = static_cast<std::uint16_t>(i + 1);
+    }
+    return slots;
+}();
+// The longest way from a text's slot to its row, which a lookup may walk.
+constexpr std::size_t LongestProbe() {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < kStarKeys.size(); ++i) {
+        std::size_t steps = 0;
+        for (std::size_t s = Hash(kStarKeys[i].text) % kSlots; kSlotTable[s] != i + 1; s = (s + 1) % kSlots) ++steps;
+        longest = steps > longest ? steps : longest;
+    }
+    return longest;
+}
+static_assert(LongestProbe() <= 3);
+
+// The same over the keys, each key's first row only.
+constexpr SlotTable kKeySlotTable = [] {
+    SlotTable slots{};
+    for (std::size_t i = 0; i < kStarKeys.size(); ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i; ++j) seen = seen || kStarKeys[j].key == kStarKeys[i].key;
+        if (seen) continue;
+        std::size_t s = Hash(kStarKeys[i].key) % kSlots;
         while (slots[s] != 0) s = (s + 1) % kSlots;
         slots[s] = static_cast<std::uint16_t>(i + 1);
     }
@@ -180,6 +203,14 @@ int StarKeyIndex(std::string_view engineText) { return LookUp(engineText); }
 std::string_view StarKeyOf(std::string_view engineText) {
     const int row = StarKeyIndex(engineText);
     return row < 0 ? std::string_view{} : kStarKeys[static_cast<std::size_t>(row)].key;
+}
+
+int StarKeyRowOf(std::string_view key) {
+    for (std::size_t s = Hash(key) % kSlots; kKeySlotTable[s] != 0; s = (s + 1) % kSlots) {
+        const std::size_t row = kKeySlotTable[s] - 1u;
+        if (kStarKeys[row].key == key) return static_cast<int>(row);
+    }
+    return -1;
 }
 
 }  // namespace orvan::reading

@@ -19,5 +19,8 @@ std::span<const StarKeyRow> StarKeyRows();
 int StarKeyIndex(std::string_view engineText);
 // The key of an engine text, "" when it names no star.
 std::string_view StarKeyOf(std::string_view engineText);
+// Index into StarKeyRows of the first row with that key (the engine's first spelling of the
+// star), -1 when no row has it.
+int StarKeyRowOf(std::string_view key);
 
 }  // namespace orvan::reading

@@ -7,7 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cast/cast.h"
+#include "cast/chart_markdown.h"
 #include "cli/commands.h"
+#include "reading/spelling.h"
 #include "tests/cli/cli_run.h"
 
 namespace orvan::cli {
@@ -112,6 +115,36 @@ TEST(ChartMarkdown, PartialChartShowsDashes) {
     for (std::string_view line : {"- Lunar date: day -, month 1, year Foo Tý\n", "- Destiny element: -\n",
                                   "- Bureau: -\n", "- Pillars (year / month / day / hour): - / - / - / -\n"})
         EXPECT_NE(sheet.out.find(line), std::string::npos) << line;
+}
+
+// The sheet written inside a JSON string reads as a JSON writer writes the sheet's text:
+// typed quotes, backslashes, line breaks and Markdown's escapes, in both spellings; a text
+// that is not UTF-8 gives nothing, for the caller's writer to replace.
+TEST(ChartMarkdown, InJsonIsTheSheetAsAJsonWriterEscapesIt) {
+    struct Case { std::string_view name; bool utf8; };
+    const Case kCases[] = {{"", true},          {"Le \"Van\" \\ *A* `b`", true}, {"tab\there\nline\x01\x7f", true},
+                           {"Tr\xe1\xba\xa7n \xf0\x9f\x98\x80", true}, {"bad \xff", false}, {"cut \xe1\xba", false}};
+    cast::Caster caster;
+    for (const Case& c : kCases) {
+        cast::Request request;
+        request.input.name = std::string(c.name);
+        request.layers = c.utf8;
+        request.extra.viewingYear = 2024;
+        const Outcome<cast::Cast> chart = caster.Run(request);
+        ASSERT_TRUE(chart.ok());
+        for (const cast::TextConverter convert : {cast::TextConverter{}, &reading::ToVietnamese}) {
+            SCOPED_TRACE(std::string(c.name) + (convert ? " letters" : " ascii"));
+            std::string sheet;
+            cast::AppendChartMarkdown(sheet, *chart, convert);
+            std::string inJson = "kept";
+            EXPECT_EQ(cast::AppendChartMarkdownInJson(inJson, *chart, convert), c.utf8);
+            if (!c.utf8) {
+                EXPECT_EQ(inJson, "kept");
+                continue;
+            }
+            EXPECT_EQ("\"" + inJson.substr(4) + "\"", nlohmann::json(sheet).dump());
+        }
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
     jsonrpc::Outcome Call(std::string_view method, const Json& params) override {
         if (method == "throw") throw std::runtime_error("boom");
         if (method == "echo") return params;
+        if (method == "written") return jsonrpc::RawResult{R"({"text":"as written"})"};
         return jsonrpc::Error{jsonrpc::kMethodNotFound, "Method not found"};
     }
     void Notify(std::string_view method, const Json&) override {
@@ -49,6 +50,8 @@ TEST(JsonRpc, RepliesAreExactOneLineObjects) {
          R"({"jsonrpc":"2.0","id":5,"error":{"code":-32600,"message":"Invalid Request: no method"}})"},
         {"{\"jsonrpc\":\"2.0\",\"id\":6,\"method\":\"echo\",\"params\":{\"s\":\"\xff\"}}",
          R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}})"},
+        {R"({"jsonrpc":"2.0","id":"w\u0001","method":"written"})",
+         R"({"jsonrpc":"2.0","id":"w\u0001","result":{"text":"as written"}})"},
     };
     for (const ReplyCase& c : kCases) {
         SCOPED_TRACE(c.message);
@@ -56,6 +59,44 @@ TEST(JsonRpc, RepliesAreExactOneLineObjects) {
         const std::optional<std::string> reply = jsonrpc::HandleMessage(c.message, handler);
         ASSERT_TRUE(reply.has_value());
         EXPECT_EQ(*reply, c.reply);
+    }
+}
+
+// A text written into a reply by hand reads byte for byte as the object writer writes it:
+// every escape, UTF-8 at the edges of each length, and text that is not UTF-8 (replaced as
+// that writer replaces it), at every offset from a word's start, then random bytes.
+TEST(JsonRpc, StringsAreWrittenAsTheObjectWriterWritesThem) {
+    const auto dumped = [](const std::string& text) {
+        return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    const auto check = [&](const std::string& text) {
+        std::string written = "[";
+        jsonrpc::AppendString(written, text);
+        EXPECT_EQ(written, "[" + dumped(text));
+    };
+    const std::string_view kTexts[] = {
+        "", "plain ASCII text of some length", "\"q\" \\ \b\f\n\r\t", std::string_view("\0\x01\x1f\x7f", 4),
+        "\xc2\x80 \xdf\xbf \xe0\xa0\x80 \xed\x9f\xbf \xee\x80\x80 \xef\xbf\xbf \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf",
+        "Th\xc3\xa1i D\xc6\xb0\xc6\xa1ng", "\xc0\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xf0\x8f\xbf\xbf",
+        "\xf4\x90\x80\x80", "\xf5\x80\x80\x80", "\xff", "\x80", "\xc3", "\xe1\x80", "\xf1\x80\x80", "\xc3\x28",
+        "\xe1\x80\x28", "a\xc3\xa1\xff\"b",
+    };
+    for (const std::string_view text : kTexts)
+        for (std::size_t offset = 0; offset < 9; ++offset) {
+            SCOPED_TRACE(std::string(offset, '.') + std::string(text));
+            check(std::string(offset, 'x') + std::string(text) + std::string(offset, 'y'));
+        }
+    // Random bytes: mostly text (so the word scan runs), some high bytes, control characters.
+    std::uint32_t state = 12345;
+    const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(next() % 40, ' ');
+        for (char& c : text) {
+            const std::uint32_t r = next() >> 8;
+            c = static_cast<char>(r % 4 == 0 ? 0x80 + (r >> 4) % 0x80 : r % 16 == 1 ? (r >> 4) % 0x20 : 'a' + (r >> 4) % 26);
+        }
+        SCOPED_TRACE(round);
+        check(text);
     }
 }
 

@@ -155,5 +155,20 @@ TEST(Brightness, EveryRatedStarIsOneTheChartWrites) {
     EXPECT_EQ(FindBrightnessTable("VN"), std::nullopt);
 }
 
+// A key names its star by the engine's first spelling of it, where it has two.
+TEST(StarKeys, KeyFindsTheFirstRowOfItsStar) {
+    const std::span<const StarKeyRow> rows = StarKeyRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].key);
+        const int first = StarKeyRowOf(rows[i].key);
+        ASSERT_GE(first, 0);
+        ASSERT_LE(static_cast<std::size_t>(first), i);
+        EXPECT_EQ(rows[static_cast<std::size_t>(first)].key, rows[i].key);
+        for (int j = 0; j < first; ++j) EXPECT_NE(rows[static_cast<std::size_t>(j)].key, rows[i].key);
+    }
+    EXPECT_EQ(rows[static_cast<std::size_t>(StarKeyRowOf("BachHo"))].text, "Ba.ch Ho^?");
+    for (const std::string_view key : {"", "Bachho", "BachHo ", "ME^NH"}) EXPECT_EQ(StarKeyRowOf(key), -1) << key;
+}
+
 }  // namespace
 }  // namespace orvan::reading
