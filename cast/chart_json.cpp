@@ -1,6 +1,10 @@
 #include "cast/chart_json.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "cast/json_block.h"
 
@@ -53,8 +57,82 @@ void AppendKey(std::string& out, std::string_view key) {
     out += "\":";
 }
 
-// What may follow a line to the object's end: the other palaces' keys and brackets.
+// What may follow a line to the object's end: the other palaces' keys and brackets; it
+// also covers what a padded line's fixed-width stores write past the line.
 constexpr std::size_t kAfterLine = kPalaceCount * 16 + 8;
+static_assert(kAfterLine >= JsonBlock::kPaddedRun + JsonBlock::kPaddedWidth);
+
+// Line texts as copies padded with spaces to a fixed width, so the usual text goes out in
+// one fixed-width move and no read passes its end. Keyed by the text's address and size:
+// a palace line's text is a literal of the engine's tables, so an address and a size name
+// one text for the life of the process. One slot per key hash; a clash refills the slot.
+class PaddedTexts {
+public:
+    static constexpr std::size_t kWidth = JsonBlock::kPaddedWidth;
+
+    PaddedTexts() {
+        for (Slot& slot : slots_) std::memset(slot.bytes, ' ', kWidth);
+    }
+    // For text.size() <= kWidth.
+    const char* Find(std::string_view text) {
+        Slot& slot = slots_[SlotOf(text.data())];
+        if (slot.data != text.data() || slot.size != text.size()) Fill(slot, text);
+        return slot.bytes;
+    }
+
+private:
+    struct Slot {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        char bytes[kWidth];
+    };
+    static constexpr int kSlotBits = 10;
+
+    static std::size_t SlotOf(const char* data) {
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
+        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    }
+    static void Fill(Slot& slot, std::string_view text) {
+        std::memset(slot.bytes, ' ', kWidth);
+        std::memcpy(slot.bytes, text.data(), text.size());
+        slot.data = text.data();
+        slot.size = text.size();
+    }
+
+    std::array<Slot, std::size_t{1} << kSlotBits> slots_;
+};
+
+char* PutSpaces(char* at, std::size_t n) {
+    static constexpr char kSpaces[33] = "                                ";
+    for (std::size_t done = 0; done < n; done += 32) std::memcpy(at + done, kSpaces, 32);
+    return at + n;
+}
+
+void WriteLines(JsonBlock& j, std::span<const PalaceLine> lines, PaddedTexts& texts) {
+    char* at = j.Cursor();
+    const char* end = j.End();
+    *at++ = '[';
+    for (const PalaceLine& line : lines) {
+        const std::size_t length = line.Length();
+        if (static_cast<std::size_t>(end - at) < length + 3 + kAfterLine) {
+            at = j.Reserve(at, length + 3 + kAfterLine);
+            end = j.End();
+        }
+        *at++ = '"';
+        if (line.text.size() <= PaddedTexts::kWidth && length <= JsonBlock::kPaddedRun) {
+            at = JsonBlock::PutPadded(at, line.lead, texts.Find(line.text), length);
+        } else {
+            at = PutSpaces(at, line.lead);
+            CopyShort(at, line.text.data(), line.text.size());
+            at = PutSpaces(at + line.text.size(), line.trail);
+        }
+        *at++ = '"';
+        *at++ = ',';
+    }
+    if (at[-1] == ',') --at;
+    *at++ = ']';
+    j.SetCursor(at);
+}
 
 // Room for the object without a converter, but for the palace lines: the fixed texts, the
 // sheet's texts and a guess of the lines' size; each line makes sure of its own room and
@@ -73,6 +151,7 @@ std::size_t FirstChartBytes(const ChartSheet& sheet) {
 // valid input holds it to that), so they are copied as they are.
 void WriteChart(std::string& out, ChartResult result, const ChartSheet& sheet) {
     JsonBlock j(out, FirstChartBytes(sheet));
+    thread_local PaddedTexts texts;
     const bool rejected = result == ChartResult::Rejected;
     j.Raw(rejected ? R"({"result":"Rejected","message":)" : R"({"result":"Accepted")");
     if (rejected) j.Quoted(kRejectedMessage);
@@ -94,19 +173,7 @@ void WriteChart(std::string& out, ChartResult result, const ChartSheet& sheet) {
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         if (pos > 1) j.Char(',');
         j.Key(Name(BranchAt(pos)));
-        j.Char('[');
-        bool first = true;
-        for (const PalaceLine& line : sheet.Palace(pos).Lines()) {
-            j.Reserve(line.lead + line.text.size() + line.trail + 3 + kAfterLine);
-            if (!first) j.Char(',');
-            first = false;
-            j.Char('"');
-            j.Spaces(line.lead);
-            j.Raw(line.text);
-            j.Spaces(line.trail);
-            j.Char('"');
-        }
-        j.Char(']');
+        WriteLines(j, sheet.Palace(pos).Lines(), texts);
     }
     j.Raw("}}");
 }

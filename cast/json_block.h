@@ -62,6 +62,19 @@ public:
         for (std::size_t done = 0; done < n; done += 32) std::memcpy(at_ + done, kSpaces, 32);
         at_ += n;
     }
+    // `length` bytes at `at`: `lead` spaces, a text given as kPaddedWidth bytes padded with
+    // spaces, then spaces. In fixed-width stores, for length <= kPaddedRun; they reach
+    // kPaddedRun + kPaddedWidth bytes on at most, which the caller's room must cover.
+    static constexpr std::size_t kPaddedWidth = 16;
+    static constexpr std::size_t kPaddedRun = 96;
+    static char* PutPadded(char* at, std::size_t lead, const char* padded, std::size_t length) {
+        static constexpr char kSpaces[kPaddedRun + 1] =
+            "                                                                                                ";
+        static_assert(sizeof kSpaces == kPaddedRun + 1);
+        std::memcpy(at, kSpaces, kPaddedRun);
+        std::memcpy(at + lead, padded, kPaddedWidth);
+        return at + length;
+    }
     void Quoted(std::string_view text) {
         Char('"');
         Raw(text);
@@ -73,6 +86,18 @@ public:
         Char(':');
     }
     void Number(long long value) { at_ = std::to_chars(at_, at_ + kNumberBytes, value).ptr; }
+
+    // For a writer that keeps the cursor in a local of its own: stores through a local
+    // cursor cannot be taken for stores to the block, so it stays in a register where
+    // at_ would be read back after every byte. Hand it back with SetCursor.
+    char* Cursor() const { return at_; }
+    const char* End() const { return end_; }
+    char* Reserve(char* at, std::size_t n) {
+        at_ = at;
+        Reserve(n);
+        return at_;
+    }
+    void SetCursor(char* at) { at_ = at; }
 
     static constexpr std::size_t kNumberBytes = 20;  // the longest long long, with its sign
 
