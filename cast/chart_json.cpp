@@ -1,8 +1,6 @@
 #include "cast/chart_json.h"
 
-#include <array>
 #include <charconv>
-#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -58,49 +56,9 @@ void AppendKey(std::string& out, std::string_view key) {
 }
 
 // What may follow a line to the object's end: the other palaces' keys and brackets; it
-// also covers what a padded line's fixed-width stores write past the line.
+// also covers the fixed run of spaces a short line is written over.
 constexpr std::size_t kAfterLine = kPalaceCount * 16 + 8;
-static_assert(kAfterLine >= JsonBlock::kPaddedRun + JsonBlock::kPaddedWidth);
-
-// Line texts as copies padded with spaces to a fixed width, so the usual text goes out in
-// one fixed-width move and no read passes its end. Keyed by the text's address and size:
-// a palace line's text is a literal of the engine's tables, so an address and a size name
-// one text for the life of the process. One slot per key hash; a clash refills the slot.
-class PaddedTexts {
-public:
-    static constexpr std::size_t kWidth = JsonBlock::kPaddedWidth;
-
-    PaddedTexts() {
-        for (Slot& slot : slots_) std::memset(slot.bytes, ' ', kWidth);
-    }
-    // For text.size() <= kWidth.
-    const char* Find(std::string_view text) {
-        Slot& slot = slots_[SlotOf(text.data())];
-        if (slot.data != text.data() || slot.size != text.size()) Fill(slot, text);
-        return slot.bytes;
-    }
-
-private:
-    struct Slot {
-        const char* data = nullptr;
-        std::size_t size = 0;
-        char bytes[kWidth];
-    };
-    static constexpr int kSlotBits = 10;
-
-    static std::size_t SlotOf(const char* data) {
-        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(data));
-        return static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
-    }
-    static void Fill(Slot& slot, std::string_view text) {
-        std::memset(slot.bytes, ' ', kWidth);
-        std::memcpy(slot.bytes, text.data(), text.size());
-        slot.data = text.data();
-        slot.size = text.size();
-    }
-
-    std::array<Slot, std::size_t{1} << kSlotBits> slots_;
-};
+static_assert(kAfterLine >= JsonBlock::kPaddedRun);
 
 char* PutSpaces(char* at, std::size_t n) {
     static constexpr char kSpaces[33] = "                                ";
@@ -108,7 +66,9 @@ char* PutSpaces(char* at, std::size_t n) {
     return at + n;
 }
 
-void WriteLines(JsonBlock& j, std::span<const PalaceLine> lines, PaddedTexts& texts) {
+// The usual line's padding goes out as one fixed run of spaces with the text over it, so
+// only the text's own length picks a branch.
+void WriteLines(JsonBlock& j, std::span<const PalaceLine> lines) {
     char* at = j.Cursor();
     const char* end = j.End();
     *at++ = '[';
@@ -119,8 +79,8 @@ void WriteLines(JsonBlock& j, std::span<const PalaceLine> lines, PaddedTexts& te
             end = j.End();
         }
         *at++ = '"';
-        if (line.text.size() <= PaddedTexts::kWidth && length <= JsonBlock::kPaddedRun) {
-            at = JsonBlock::PutPadded(at, line.lead, texts.Find(line.text), length);
+        if (length <= JsonBlock::kPaddedRun) {
+            at = JsonBlock::PutPadded(at, line.lead, line.text, length);
         } else {
             at = PutSpaces(at, line.lead);
             CopyShort(at, line.text.data(), line.text.size());
@@ -151,7 +111,6 @@ std::size_t FirstChartBytes(const ChartSheet& sheet) {
 // valid input holds it to that), so they are copied as they are.
 void WriteChart(std::string& out, ChartResult result, const ChartSheet& sheet) {
     JsonBlock j(out, FirstChartBytes(sheet));
-    thread_local PaddedTexts texts;
     const bool rejected = result == ChartResult::Rejected;
     j.Raw(rejected ? R"({"result":"Rejected","message":)" : R"({"result":"Accepted")");
     if (rejected) j.Quoted(kRejectedMessage);
@@ -173,7 +132,7 @@ void WriteChart(std::string& out, ChartResult result, const ChartSheet& sheet) {
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         if (pos > 1) j.Char(',');
         j.Key(Name(BranchAt(pos)));
-        WriteLines(j, sheet.Palace(pos).Lines(), texts);
+        WriteLines(j, sheet.Palace(pos).Lines());
     }
     j.Raw("}}");
 }

@@ -62,17 +62,16 @@ public:
         for (std::size_t done = 0; done < n; done += 32) std::memcpy(at_ + done, kSpaces, 32);
         at_ += n;
     }
-    // `length` bytes at `at`: `lead` spaces, a text given as kPaddedWidth bytes padded with
-    // spaces, then spaces. In fixed-width stores, for length <= kPaddedRun; they reach
-    // kPaddedRun + kPaddedWidth bytes on at most, which the caller's room must cover.
-    static constexpr std::size_t kPaddedWidth = 16;
+    // `length` bytes at `at`: `lead` spaces, the text, then spaces, for length <= kPaddedRun:
+    // one fixed run of spaces with the text copied over it. The run's stores reach
+    // kPaddedRun bytes on, which the caller's room must cover.
     static constexpr std::size_t kPaddedRun = 96;
-    static char* PutPadded(char* at, std::size_t lead, const char* padded, std::size_t length) {
+    static char* PutPadded(char* at, std::size_t lead, std::string_view text, std::size_t length) {
         static constexpr char kSpaces[kPaddedRun + 1] =
             "                                                                                                ";
         static_assert(sizeof kSpaces == kPaddedRun + 1);
         std::memcpy(at, kSpaces, kPaddedRun);
-        std::memcpy(at + lead, padded, kPaddedWidth);
+        CopyShort(at + lead, text.data(), text.size());
         return at + length;
     }
     void Quoted(std::string_view text) {

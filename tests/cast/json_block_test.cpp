@@ -65,9 +65,9 @@ TEST(ChartJson, LongAndManyLinesAsTheEscapingWriterWritesThem) {
     EXPECT_EQ(fast, escaped);
 }
 
-// A line goes out in fixed-width stores up to a text of 16 bytes in 96 bytes of padding,
-// else piece by piece: every line on both sides of those bounds, and texts that share an
-// address with another length, are written as the escaping writer writes them.
+// A line of up to 96 bytes goes out as a fixed run of spaces with its text over it, a
+// longer one piece by piece: lines on both sides of that bound, with texts on both sides
+// of the copy's widths, are written as the escaping writer writes them.
 TEST(ChartJson, LinesAtTheBoundsOfTheFixedWidthWriteComeOutWhole) {
     static const std::string kText = "Thie^n Kho^'c Tha'i Tue^'";
     struct Bounds { std::uint8_t lead; std::size_t size; std::uint8_t trail; };
