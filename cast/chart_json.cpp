@@ -60,12 +60,6 @@ void AppendKey(std::string& out, std::string_view key) {
 constexpr std::size_t kAfterLine = kPalaceCount * 16 + 8;
 static_assert(kAfterLine >= JsonBlock::kPaddedRun);
 
-char* PutSpaces(char* at, std::size_t n) {
-    static constexpr char kSpaces[33] = "                                ";
-    for (std::size_t done = 0; done < n; done += 32) std::memcpy(at + done, kSpaces, 32);
-    return at + n;
-}
-
 // The usual line's padding goes out as one fixed run of spaces with the text over it, so
 // only the text's own length picks a branch.
 void WriteLines(JsonBlock& j, std::span<const PalaceLine> lines) {
@@ -82,9 +76,9 @@ void WriteLines(JsonBlock& j, std::span<const PalaceLine> lines) {
         if (length <= JsonBlock::kPaddedRun) {
             at = JsonBlock::PutPadded(at, line.lead, line.text, length);
         } else {
-            at = PutSpaces(at, line.lead);
+            at = JsonBlock::PutSpaces(at, line.lead);
             CopyShort(at, line.text.data(), line.text.size());
-            at = PutSpaces(at + line.text.size(), line.trail);
+            at = JsonBlock::PutSpaces(at + line.text.size(), line.trail);
         }
         *at++ = '"';
         *at++ = ',';

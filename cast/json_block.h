@@ -57,10 +57,11 @@ public:
     }
     void Char(char c) { *at_++ = c; }
     // Padding goes in whole stores of 32 spaces; the slack past the room takes the overrun.
-    void Spaces(std::size_t n) {
+    void Spaces(std::size_t n) { at_ = PutSpaces(at_, n); }
+    static char* PutSpaces(char* at, std::size_t n) {
         static constexpr char kSpaces[33] = "                                ";
-        for (std::size_t done = 0; done < n; done += 32) std::memcpy(at_ + done, kSpaces, 32);
-        at_ += n;
+        for (std::size_t done = 0; done < n; done += 32) std::memcpy(at + done, kSpaces, 32);
+        return at + n;
     }
     // `length` bytes at `at`: `lead` spaces, the text, then spaces, for length <= kPaddedRun:
     // one fixed run of spaces with the text copied over it. The run's stores reach
