@@ -251,16 +251,19 @@ private:
 // parser; false leaves the line to LineReader, which reads it alike or finds the refusal.
 bool ReadQuickly(std::string_view line, Request& request) {
     FlatMember members[kFlatMembers];
+    const LunarKeyRow* lunar[kFlatMembers];
     std::size_t count = 0;
     if (!ReadFlatObject(line, members, count)) return false;
     for (std::size_t i = 0; i < count; ++i) {
         const FlatMember& m = members[i];
         // A number goes to the full parser, which spells it as it always has.
-        if (!m.isString || (FindLunarKey(m.key) == nullptr && FindBirthKey(m.key) == nullptr)) return false;
+        if (!m.isString) return false;
+        lunar[i] = FindLunarKey(m.key);
+        if (lunar[i] == nullptr && FindBirthKey(m.key) == nullptr) return false;
     }
     for (std::size_t i = 0; i < count; ++i) {
         const FlatMember& m = members[i];
-        if (const LunarKeyRow* row = FindLunarKey(m.key)) {
+        if (const LunarKeyRow* row = lunar[i]) {
             request.input.*row->field = m.value;
             request.sawLunar = request.sawLunar || (row->key != "name" && row->key != "sex");
         } else {
@@ -289,11 +292,38 @@ bool IsListed(std::string_view text, const Names& names) {
     return false;
 }
 
-// Every field already as the window's lists spell it: the check would pass and change
-// nothing, so the usual line skips its matching and copies.
-bool InListSpelling(const ChartInput& in) {
-    return (in.sex == "Nam" || in.sex == "Nu") && IsListedNumber(in.lunarDay, 30) && IsListedNumber(in.lunarMonth, 12) &&
-           IsListed(in.yearStem, kStemNames) && IsListed(in.yearBranch, kBranchNames) && IsListed(in.hour, kHourItems);
+// What the check makes of an hour that is a branch's name (an hour is checked on its own
+// text alone), worked out by the check itself; empty where it refuses the name.
+const std::array<std::string, kBranchCount>& CheckedBranchHours() {
+    static const std::array<std::string, kBranchCount> hours = [] {
+        std::array<std::string, kBranchCount> checked;
+        for (std::size_t b = 0; b < kBranchCount; ++b) {
+            ChartInput in;
+            in.hour = kBranchNames[b];
+            if (!CheckChartInput(in)) checked[b] = std::move(in.hour);
+        }
+        return checked;
+    }();
+    return hours;
+}
+
+// Every field already as the window's lists spell it, or the hour a branch's name: the
+// check would pass and change nothing but that hour, so the usual line skips its
+// matching and copies. False leaves the input as it was, for the check.
+bool ToListSpelling(ChartInput& in) {
+    if (!(in.sex == "Nam" || in.sex == "Nu") || !IsListedNumber(in.lunarDay, 30) ||
+        !IsListedNumber(in.lunarMonth, 12) || !IsListed(in.yearStem, kStemNames) ||
+        !IsListed(in.yearBranch, kBranchNames))
+        return false;
+    if (in.hour.size() > 4) return IsListed(in.hour, kHourItems);  // every branch name is shorter
+    for (std::size_t b = 0; b < kBranchCount; ++b) {
+        if (in.hour != kBranchNames[b]) continue;
+        const std::string& checked = CheckedBranchHours()[b];
+        if (checked.empty()) return false;
+        in.hour = checked;
+        return true;
+    }
+    return false;
 }
 
 Refusal FromProblem(const InputProblem& problem, const ChartInput& input) {
@@ -486,7 +516,7 @@ std::optional<Refusal> Caster::RunInto(const Request& request, Cast& out, bool k
         out.warnings = result->warnings;
         out.birth = std::move(result);
     }
-    if (!request.allowPartial && !InListSpelling(out.input)) {
+    if (!request.allowPartial && !ToListSpelling(out.input)) {
         // A refused input is left as it was, so the refusal quotes the text as given.
         if (const std::optional<InputProblem> problem = CheckChartInput(out.input))
             return FromProblem(*problem, out.input);

@@ -1,6 +1,8 @@
 #include "cast/chart_json.h"
 
 #include <charconv>
+#include <cstring>
+#include <span>
 
 #include "cast/json_block.h"
 
@@ -53,8 +55,38 @@ void AppendKey(std::string& out, std::string_view key) {
     out += "\":";
 }
 
-// What may follow a line to the object's end: the other palaces' keys and brackets.
+// What may follow a line to the object's end: the other palaces' keys and brackets; it
+// also covers the fixed run of spaces a short line is written over.
 constexpr std::size_t kAfterLine = kPalaceCount * 16 + 8;
+static_assert(kAfterLine >= JsonBlock::kPaddedRun);
+
+// The usual line's padding goes out as one fixed run of spaces with the text over it, so
+// only the text's own length picks a branch.
+void WriteLines(JsonBlock& j, std::span<const PalaceLine> lines) {
+    char* at = j.Cursor();
+    const char* end = j.End();
+    *at++ = '[';
+    for (const PalaceLine& line : lines) {
+        const std::size_t length = line.Length();
+        if (static_cast<std::size_t>(end - at) < length + 3 + kAfterLine) {
+            at = j.Reserve(at, length + 3 + kAfterLine);
+            end = j.End();
+        }
+        *at++ = '"';
+        if (length <= JsonBlock::kPaddedRun) {
+            at = JsonBlock::PutPadded(at, line.lead, line.text, length);
+        } else {
+            at = JsonBlock::PutSpaces(at, line.lead);
+            CopyShort(at, line.text.data(), line.text.size());
+            at = JsonBlock::PutSpaces(at + line.text.size(), line.trail);
+        }
+        *at++ = '"';
+        *at++ = ',';
+    }
+    if (at[-1] == ',') --at;
+    *at++ = ']';
+    j.SetCursor(at);
+}
 
 // Room for the object without a converter, but for the palace lines: the fixed texts, the
 // sheet's texts and a guess of the lines' size; each line makes sure of its own room and
@@ -94,19 +126,7 @@ void WriteChart(std::string& out, ChartResult result, const ChartSheet& sheet) {
     for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
         if (pos > 1) j.Char(',');
         j.Key(Name(BranchAt(pos)));
-        j.Char('[');
-        bool first = true;
-        for (const PalaceLine& line : sheet.Palace(pos).Lines()) {
-            j.Reserve(line.lead + line.text.size() + line.trail + 3 + kAfterLine);
-            if (!first) j.Char(',');
-            first = false;
-            j.Char('"');
-            j.Spaces(line.lead);
-            j.Raw(line.text);
-            j.Spaces(line.trail);
-            j.Char('"');
-        }
-        j.Char(']');
+        WriteLines(j, sheet.Palace(pos).Lines());
     }
     j.Raw("}}");
 }

@@ -57,10 +57,23 @@ public:
     }
     void Char(char c) { *at_++ = c; }
     // Padding goes in whole stores of 32 spaces; the slack past the room takes the overrun.
-    void Spaces(std::size_t n) {
+    void Spaces(std::size_t n) { at_ = PutSpaces(at_, n); }
+    static char* PutSpaces(char* at, std::size_t n) {
         static constexpr char kSpaces[33] = "                                ";
-        for (std::size_t done = 0; done < n; done += 32) std::memcpy(at_ + done, kSpaces, 32);
-        at_ += n;
+        for (std::size_t done = 0; done < n; done += 32) std::memcpy(at + done, kSpaces, 32);
+        return at + n;
+    }
+    // `length` bytes at `at`: `lead` spaces, the text, then spaces, for length <= kPaddedRun:
+    // one fixed run of spaces with the text copied over it. The run's stores reach
+    // kPaddedRun bytes on, which the caller's room must cover.
+    static constexpr std::size_t kPaddedRun = 96;
+    static char* PutPadded(char* at, std::size_t lead, std::string_view text, std::size_t length) {
+        static constexpr char kSpaces[kPaddedRun + 1] =
+            "                                                                                                ";
+        static_assert(sizeof kSpaces == kPaddedRun + 1);
+        std::memcpy(at, kSpaces, kPaddedRun);
+        CopyShort(at + lead, text.data(), text.size());
+        return at + length;
     }
     void Quoted(std::string_view text) {
         Char('"');
@@ -73,6 +86,18 @@ public:
         Char(':');
     }
     void Number(long long value) { at_ = std::to_chars(at_, at_ + kNumberBytes, value).ptr; }
+
+    // For a writer that keeps the cursor in a local of its own: stores through a local
+    // cursor cannot be taken for stores to the block, so it stays in a register where
+    // at_ would be read back after every byte. Hand it back with SetCursor.
+    char* Cursor() const { return at_; }
+    const char* End() const { return end_; }
+    char* Reserve(char* at, std::size_t n) {
+        at_ = at;
+        Reserve(n);
+        return at_;
+    }
+    void SetCursor(char* at) { at_ = at; }
 
     static constexpr std::size_t kNumberBytes = 20;  // the longest long long, with its sign
 

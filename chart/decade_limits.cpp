@@ -46,12 +46,25 @@ void AppendDecadeLimits(const ChartInput&, ChartSheet& sheet, ChartState& state)
             .Append({kDecadeColumn, numbers[static_cast<std::size_t>(k)], 0});
 }
 
+namespace {
+
+// The table's text a decade line could hold, found from its digits: the last digit is the
+// bureau, the first the decade's place; the table's own text then decides.
+std::string_view DecadeTextLike(std::string_view text) {
+    if (text.empty() || text.size() > 2) return {};
+    const char last = text.back();
+    const char first = text.size() == 2 ? text.front() : '0';
+    if (last < '0' + kFirstBureau || last > '0' + kLastBureau || first < '0' || first > '9') return {};
+    return kDecades[static_cast<std::size_t>(last - '0' - kFirstBureau)][static_cast<std::size_t>(first - '0')];
+}
+
+}  // namespace
+
 int DecadeStartIn(const PalaceBox& palace) {
     for (const PalaceLine& line : palace.Lines()) {
         if (line.lead != kDecadeColumn || line.trail != 0) continue;
-        for (const auto& numbers : kDecades)
-            for (const std::string_view number : numbers)
-                if (line.text == number) return ParseNumber(number);
+        const std::string_view number = DecadeTextLike(line.text);
+        if (!number.empty() && line.text == number) return ParseNumber(number);
     }
     return 0;
 }

@@ -53,6 +53,18 @@ TEST(Cast, ListedSpellingsPassTheCheckUnchanged) {
     }
 }
 
+// The shortcut also takes an hour given as a branch's name, with what the check makes of
+// it: that branch's hour item, Ti and Ty each their own.
+TEST(Cast, BranchNameHourChartsAsItsHourItem) {
+    for (std::size_t b = 0; b < kBranchCount; ++b) {
+        SCOPED_TRACE(kBranchNames[b]);
+        const std::string head = R"({"sex":"Nu","lunarDay":"17","lunarMonth":"4","yearStem":"Binh","yearBranch":"Ngo","hour":")";
+        const std::string byName = ChartOf(head + std::string(kBranchNames[b]) + "\"}");
+        EXPECT_EQ(byName, ChartOf(head + std::string(kHourItems[b]) + "\"}"));
+        EXPECT_EQ(byName.rfind("refused", 0), std::string::npos);
+    }
+}
+
 // A people-book export line charts as its birth keys alone; other keys still refuse.
 TEST(Cast, PeopleExportKeysAreIgnored) {
     const std::string plain = ChartOf(R"({"name":"Lan","sex":"Nu","lunarDay":"15","yearStem":"Qui","yearBranch":"Hoi"})");

@@ -65,5 +65,29 @@ TEST(ChartJson, LongAndManyLinesAsTheEscapingWriterWritesThem) {
     EXPECT_EQ(fast, escaped);
 }
 
+// A line of up to 96 bytes goes out as a fixed run of spaces with its text over it, a
+// longer one piece by piece: lines on both sides of that bound, with texts on both sides
+// of the copy's widths, are written as the escaping writer writes them.
+TEST(ChartJson, LinesAtTheBoundsOfTheFixedWidthWriteComeOutWhole) {
+    static const std::string kText = "Thie^n Kho^'c Tha'i Tue^'";
+    struct Bounds { std::uint8_t lead; std::size_t size; std::uint8_t trail; };
+    // clang-format off
+    constexpr Bounds kCases[] = {
+        {0, 0, 0},  {0, 1, 0},   {0, 15, 0},  {0, 16, 0},  {0, 17, 0},  {80, 16, 0}, {80, 16, 1},
+        {81, 15, 0}, {79, 17, 0}, {95, 1, 0}, {96, 0, 0},  {96, 1, 0},  {0, 16, 80}, {0, 16, 81},
+        {49, 14, 33}, {49, 14, 34}, {28, 0, 68}, {28, 0, 69}, {33, 2, 0}, {255, 16, 255},
+    };
+    // clang-format on
+    ChartSheet sheet;
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        const Bounds& c = kCases[i];
+        sheet.Palace(static_cast<RingPos>(1 + i % kPalaceCount)).Append({c.lead, std::string_view(kText).substr(0, c.size), c.trail});
+    }
+    std::string fast, escaped;
+    AppendChartJson(fast, ChartResult::Accepted, sheet);
+    AppendChartJson(escaped, ChartResult::Accepted, sheet, &Same);
+    EXPECT_EQ(fast, escaped);
+}
+
 }  // namespace
 }  // namespace orvan::cast

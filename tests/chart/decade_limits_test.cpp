@@ -76,5 +76,26 @@ TEST(DecadeLimits, LineIsAppendedLastAndPaddedTo33) {
     EXPECT_EQ(sheet.Palace(2)[0].Length(), 35u);
 }
 
+// A decade's start is read back only from a line at column 33 holding one of the decade
+// table's numbers; texts beside those numbers, or at another column, are no decade.
+TEST(DecadeLimits, StartIsReadOnlyFromTheTablesNumbers) {
+    struct StartCase { std::uint8_t lead; std::string_view text; std::uint8_t trail; int start; };
+    // clang-format off
+    constexpr StartCase kCases[] = {
+        {33, "2", 0, 2},   {33, "6", 0, 6},   {33, "12", 0, 12}, {33, "96", 0, 96}, {33, "54", 0, 54},
+        {33, "1", 0, 0},   {33, "7", 0, 0},   {33, "0", 0, 0},   {33, "02", 0, 0},  {33, "97", 0, 0},
+        {33, "10", 0, 0},  {33, "106", 0, 0}, {33, "", 0, 0},    {33, "2 ", 0, 0},  {33, "a2", 0, 0},
+        {32, "12", 0, 0},  {33, "12", 1, 0},  {0, "12", 0, 0},
+    };
+    // clang-format on
+    for (const StartCase& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << int{c.lead} << " '" << c.text << "' " << int{c.trail});
+        PalaceBox box;
+        box.Append({0, "ME^NH", 0});
+        box.Append({c.lead, c.text, c.trail});
+        EXPECT_EQ(DecadeStartIn(box), c.start);
+    }
+}
+
 }  // namespace
 }  // namespace orvan
