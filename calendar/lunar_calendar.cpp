@@ -29,6 +29,25 @@ constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+bool IsLeapSolarYear(std::int64_t y, bool julian) { return y % 4 == 0 && (julian || y % 100 != 0 || y % 400 == 0); }
+
+// Day number of 1 January before wrapping into 32 bits.
+std::int64_t SolarFirstDay(int year, bool julian) {
+    const std::int64_t y = year;
+    std::int64_t base = 365 * y + FloorDiv(y, 4);
+    if (julian) {
+        base -= 2;
+    } else {
+        base += FloorDiv(y, 400) - FloorDiv(y, 100);
+    }
+    if (IsLeapSolarYear(y, julian)) --base;
+    return base + kSolarBaseDay;
+}
+
+// Days of a common year before month m, for m from 1 to 14: position 13 is empty and later
+// months count as 13.
+constexpr std::array<int, 14> kDaysBeforeMonth{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365, 365};
+
 int DecodeLunarYear(int lunarYear, LunarYearRecord& out) {
     if (!gTable) return kNoTable;
     const int result = gTable->Decode(lunarYear, out);
@@ -97,23 +116,20 @@ int SearchSolar(DayNumber d, bool julian, int& day, int& month, int& year) {
 }  // namespace
 
 YearLayout SolarYearLayout(int year, bool julian) {
-    const std::int64_t y = year;
-    std::int64_t base = 365 * y + FloorDiv(y, 4);
-    if (julian) {
-        base -= 2;
-    } else {
-        base += FloorDiv(y, 400) - FloorDiv(y, 100);
-    }
-    const bool leap = y % 4 == 0 && (julian || y % 100 != 0 || y % 400 == 0);
-    if (leap) --base;
-
+    const bool leap = IsLeapSolarYear(year, julian);
     YearLayout layout;
     layout.monthLengths = {31, static_cast<std::int8_t>(leap ? 29 : 28), 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0};
     // Years beyond about +-5.8 million leave the 32-bit range and wrap.
-    const std::int64_t first = base + kSolarBaseDay;
+    const std::int64_t first = SolarFirstDay(year, julian);
     layout.firstDay = static_cast<DayNumber>(first);
     layout.nextFirstDay = static_cast<DayNumber>(first + (leap ? 366 : 365));
     return layout;
+}
+
+int SolarMonthLength(int month, int year, bool julian) {
+    static constexpr std::array<int, 12> kLengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsLeapSolarYear(year, julian) ? 29 : kLengths[static_cast<std::size_t>(month - 1)];
 }
 
 int LunarYearLayout(int lunarYear, YearLayout& layout) {
@@ -134,6 +150,16 @@ int LayoutYear(int year, CalendarKind kind, YearLayout& layout) {
 }
 
 DayNumber DateToDayNumber(int day, int month, int year, CalendarKind kind) {
+    if (kind == CalendarKind::Gregorian || kind == CalendarKind::Julian) {
+        // The sum of the year's layout, without laying it out: the first day wraps into
+        // 32 bits as the layout's does, and the sum wraps again.
+        const bool julian = kind == CalendarKind::Julian;
+        const int before = month > 1 ? (month < 14 ? month - 1 : 13) : 0;
+        const int leapDay = before >= 2 && IsLeapSolarYear(year, julian) ? 1 : 0;
+        const std::int64_t sum = std::int64_t{static_cast<DayNumber>(SolarFirstDay(year, julian))} +
+                                 kDaysBeforeMonth[static_cast<std::size_t>(before)] + leapDay + std::int64_t{day} - 1;
+        return static_cast<DayNumber>(sum);
+    }
     YearLayout layout;
     if (LayoutYear(year, kind, layout) != kOk) return 0;
     const std::int64_t sum = std::int64_t{layout.firstDay} + SumOfLengths(layout, month > 1 ? month - 1 : 0) +
@@ -159,5 +185,7 @@ bool InstallTable(std::span<const std::uint8_t> block) {
 void UninstallTable() { gTable.reset(); }
 
 int LeapMonthPosition() { return gLeapMonthPosition; }
+
+void SetLeapMonthPosition(int position) { gLeapMonthPosition = position; }
 
 }  // namespace orvan

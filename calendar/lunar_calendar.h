@@ -34,6 +34,8 @@ struct YearLayout {
 
 int LayoutYear(int year, CalendarKind kind, YearLayout& layout);
 YearLayout SolarYearLayout(int year, bool julian);
+// The length of a month of that layout; 0 for a month outside 1..12.
+int SolarMonthLength(int month, int year, bool julian);
 // kYearOutsideTable also for a record that names no month position as leap month.
 int LunarYearLayout(int lunarYear, YearLayout& layout);  // sets the leap month position
 
@@ -52,5 +54,8 @@ void UninstallTable();
 // Position (2..13) of the leap month in the lunar year laid out last with success, 0 when
 // that year had none or none has been laid out. Process-wide; nothing resets it.
 int LeapMonthPosition();
+// What a search of the caller's own table of the same bytes (a DecodedLunarTable) leaves
+// behind, set as if this layer had made it: the position of the last year it laid out.
+void SetLeapMonthPosition(int position);
 
 }  // namespace orvan

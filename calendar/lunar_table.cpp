@@ -1,4 +1,5 @@
-// The lunar table value: the header check, the record decoding and the year-by-year search.
+// The lunar table value: the header check, the record decoding and the year-by-year search,
+// on the bytes or on every year decoded once.
 
 #include "calendar/lunar_table.h"
 
@@ -58,12 +59,17 @@ int LunarTable::Decode(int lunarYear, LunarYearRecord& out) const {
     return kOk;
 }
 
-LunarSearch LunarTable::Search(DayNumber d, int firstGuess) const {
+namespace {
+
+// The date search, year by year from `firstGuess`, over whatever decodes the years: the
+// table's bytes or the years decoded once.
+template <typename Table>
+LunarSearch SearchYears(const Table& table, DayNumber d, int firstGuess) {
     LunarSearch s;
     s.year = firstGuess;
     for (int step = 0; step < kSearchStepLimit; ++step) {
         LunarYearRecord r;
-        s.result = Decode(s.year, r);
+        s.result = table.Decode(s.year, r);
         if (s.result != kOk) return s;
         s.decodedAny = true;
         s.leapPosition = r.leapPosition;
@@ -90,11 +96,33 @@ LunarSearch LunarTable::Search(DayNumber d, int firstGuess) const {
     return s;
 }
 
+}  // namespace
+
+LunarSearch LunarTable::Search(DayNumber d, int firstGuess) const { return SearchYears(*this, d, firstGuess); }
+
 LunarSearch LunarTable::Find(DayNumber dayNumber) const { return Search(dayNumber, LunarFirstGuess(dayNumber)); }
 
 int LunarFirstGuess(DayNumber dayNumber) {
     // Divides by 365 and truncates toward zero; it fits an int for every day number.
     return static_cast<int>((std::int64_t{dayNumber} - kLunarBaseDay) / 365);
 }
+
+DecodedLunarTable::DecodedLunarTable(const LunarTable& table)
+    : firstYear_(table.FirstYear()), years_(static_cast<std::size_t>(table.YearCount())) {
+    for (std::size_t k = 0; k < years_.size(); ++k)
+        years_[k].result = table.Decode(firstYear_ + static_cast<int>(k), years_[k].record);
+}
+
+int DecodedLunarTable::Decode(int lunarYear, LunarYearRecord& out) const {
+    const std::int64_t k = std::int64_t{lunarYear} - firstYear_;
+    if (k < 0 || k >= static_cast<std::int64_t>(years_.size())) return kYearOutsideTable;
+    const Year& year = years_[static_cast<std::size_t>(k)];
+    if (year.result == kOk) out = year.record;
+    return year.result;
+}
+
+LunarSearch DecodedLunarTable::Search(DayNumber d, int firstGuess) const { return SearchYears(*this, d, firstGuess); }
+
+LunarSearch DecodedLunarTable::Find(DayNumber dayNumber) const { return Search(dayNumber, LunarFirstGuess(dayNumber)); }
 
 }  // namespace orvan

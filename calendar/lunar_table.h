@@ -64,4 +64,25 @@ private:
 // The usual first guess of the lunar search for a day number.
 int LunarFirstGuess(DayNumber dayNumber);
 
+// Every year of a table decoded once, for a caller that searches the same table many
+// times: the same search as LunarTable's, on the decoded years. Keeps no view of the
+// table's bytes.
+class DecodedLunarTable {
+public:
+    explicit DecodedLunarTable(const LunarTable& table);
+
+    // LunarTable::Decode's result and record, without reading a byte.
+    int Decode(int lunarYear, LunarYearRecord& out) const;
+    LunarSearch Search(DayNumber dayNumber, int firstGuess) const;
+    LunarSearch Find(DayNumber dayNumber) const;
+
+private:
+    struct Year {
+        int result = kYearOutsideTable;
+        LunarYearRecord record;
+    };
+    int firstYear_ = 0;
+    std::vector<Year> years_;
+};
+
 }  // namespace orvan

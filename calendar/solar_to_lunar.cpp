@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calendar/lunar_table.h"
 #include "io/read_file.h"
 
 namespace orvan {
@@ -117,7 +118,7 @@ std::optional<Refusal> CheckSolarDate(int day, int month, int year) {
     }
     // The month lengths of the very layout the conversion counts days with.
     const bool julian = IsJulianYear(year);
-    const int last = SolarYearLayout(year, julian).monthLengths[static_cast<std::size_t>(month - 1)];
+    const int last = SolarMonthLength(month, year, julian);
     if (day >= 1 && day <= last) return std::nullopt;
 
     const std::string monthYear = std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + " " +
@@ -199,6 +200,8 @@ struct CalendarFileCache::Cached {
     io::FileVersion version;
     TableBlock block;
     bool read = false;
+    // The years of the block, when it is a table: decoded once, not at every search.
+    std::optional<DecodedLunarTable> years;
 };
 
 CalendarFileCache::CalendarFileCache(std::filesystem::path dataFile) : dataFile_(std::move(dataFile)) {}
@@ -216,6 +219,9 @@ void CalendarFileCache::Refresh() {
         auto fresh = std::make_unique<Cached>();
         fresh->version = *version;
         fresh->read = fresh->block.Load(dataFile_);
+        if (fresh->read) {
+            if (const std::optional<LunarTable> table = LunarTable::View(fresh->block.Bytes())) fresh->years.emplace(*table);
+        }
         cached_ = std::move(fresh);
     }
 }
@@ -229,6 +235,22 @@ ConversionOutcome CalendarFileCache::ConvertAsRefreshed(ChartInput& input, const
     if (std::optional<ConversionOutcome> refused = Refused(input, report)) return *std::move(refused);
     if (!cached_) return ConvertSolarToLunarDetailed(input, report, dataFile_);
     return ConvertWithBlock(input, report, cached_->block, cached_->read, dataFile_);
+}
+
+std::optional<LunarDateFound> CalendarFileCache::FindLunarDate(int day, int month, int year) const {
+    if (!cached_ || !cached_->years) return std::nullopt;
+    const CalendarKind kind = IsJulianYear(year) ? CalendarKind::Julian : CalendarKind::Gregorian;
+    const LunarSearch s = cached_->years->Find(DateToDayNumber(day, month, year, kind));
+    if (s.result != kOk || s.day == -1) return std::nullopt;
+    // As ConvertWithBlock: the year found is the last one laid out.
+    SetLeapMonthPosition(s.leapPosition);
+    const int leap = s.leapPosition;
+    LunarDateFound found;
+    found.day = s.day;
+    found.month = leap != 0 && s.position >= leap ? s.position - 1 : s.position;
+    found.leapMonth = leap != 0 && s.position == leap;
+    found.lunarYear = s.year;
+    return found;
 }
 
 void ConvertSolarToLunar(ChartInput& input, const ReportFn& report, const std::filesystem::path& dataFile) {

@@ -62,6 +62,15 @@ LunarYearName NameOfLunarYear(int lunarYear);
 ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
                                               const std::filesystem::path& dataFile = kCalendarFileName);
 
+// The numbers of a conversion that found its lunar date, for a caller that writes the
+// texts itself.
+struct LunarDateFound {
+    int day = 0;             // 1..30
+    int month = 0;           // a leap month has the number of the month it repeats
+    bool leapMonth = false;
+    int lunarYear = 0;
+};
+
 // The same conversions for a program that converts many dates: the file is read once and
 // again only when a look at it (one stat) shows it has changed, so a file replaced while
 // the program runs is used from the next look on. Same outcomes as
@@ -80,6 +89,11 @@ public:
     // Convert with the file as the last Refresh found it, for a caller that knows no newer
     // file can have been meant since (the dates came in the same read of input).
     ConversionOutcome ConvertAsRefreshed(ChartInput& input, const ReportFn& report);
+    // ConvertAsRefreshed's numbers for a date that exists (CheckSolarDate found nothing to
+    // refuse), when the file as last refreshed was read and its table holds the date; the
+    // same leap position is left behind (LeapMonthPosition). Otherwise nothing, and
+    // nothing has changed: ConvertAsRefreshed gives that outcome.
+    std::optional<LunarDateFound> FindLunarDate(int day, int month, int year) const;
 
 private:
     struct Cached;

@@ -5,16 +5,19 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "calendar/solar_to_lunar.h"
+#include "chart/vocabulary.h"
 #include "cli/calendar_file.h"
 #include "cli/commands.h"
 #include "cli/flat_json.h"
@@ -149,6 +152,44 @@ void AppendResultJson(std::string& out, const Converted& c, bool notLoaded) {
     out += '}';
 }
 
+// AppendResultJson's line for a date the cache found, put together in place: the longest
+// line has two ints and the longest names.
+constexpr std::size_t LongestName(std::span<const std::string_view> names) {
+    std::size_t longest = 0;
+    for (std::string_view n : names) longest = n.size() > longest ? n.size() : longest;
+    return longest;
+}
+constexpr std::string_view kFoundDay = R"({"lunarDay":")";
+constexpr std::string_view kFoundMonth = R"(","lunarMonth":")";
+constexpr std::string_view kFoundStem = R"(","yearStem":")";
+constexpr std::string_view kFoundBranch = R"(","yearBranch":")";
+constexpr std::string_view kFoundLeap = R"(","leapMonth":true})";
+constexpr std::string_view kFoundNotLeap = R"(","leapMonth":false})";
+constexpr std::size_t kFoundLineRoom = kFoundDay.size() + 11 + kFoundMonth.size() + 11 + kFoundStem.size() +
+                                       LongestName(kStemNames) + kFoundBranch.size() + LongestName(kBranchNames) +
+                                       kFoundNotLeap.size();
+using FoundLine = std::array<char, kFoundLineRoom>;
+
+std::string_view WriteFoundLine(FoundLine& room, const LunarDateFound& found) {
+    char* at = room.data();
+    const auto put = [&at](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    const auto putInt = [&at](int value) { at = std::to_chars(at, at + 11, value).ptr; };
+    const LunarYearName year = NameOfLunarYear(found.lunarYear);
+    put(kFoundDay);
+    putInt(found.day);
+    put(kFoundMonth);
+    putInt(found.month);
+    put(kFoundStem);
+    put(Name(year.stem));
+    put(kFoundBranch);
+    put(Name(year.branch));
+    put(found.leapMonth ? kFoundLeap : kFoundNotLeap);
+    return {room.data(), static_cast<std::size_t>(at - room.data())};
+}
+
 std::string ErrorLine(long long lineNumber, std::string_view reason) {
     Json j = Json::object();
     j["error"] = "line " + std::to_string(lineNumber) + ": " + std::string(reason);
@@ -273,6 +314,7 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
     // line, its texts keep their room.
     const ChartInput initial;
     Converted c;
+    FoundLine foundLine;
     JsonLinesRun run(io, kCommand);
     while (run.Next()) {
         std::string reason = run.Problem();
@@ -294,6 +336,11 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
         if (lookedAt != run.InputReads()) {
             cache.Refresh();
             lookedAt = run.InputReads();
+        }
+        if (const std::optional<LunarDateFound> found = cache.FindLunarDate(date->day, date->month, date->year)) {
+            lastLoadError.clear();
+            if (!run.Answer(WriteFoundLine(foundLine, *found))) break;
+            continue;
         }
         bool notLoaded = false;
         c.input = initial;
