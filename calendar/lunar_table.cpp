@@ -1,5 +1,5 @@
 // The lunar table value: the header check, the record decoding and the year-by-year search,
-// on the bytes or on every year decoded once.
+// on the bytes or on the years decoded once.
 
 #include "calendar/lunar_table.h"
 
@@ -59,17 +59,12 @@ int LunarTable::Decode(int lunarYear, LunarYearRecord& out) const {
     return kOk;
 }
 
-namespace {
-
-// The date search, year by year from `firstGuess`, over whatever decodes the years: the
-// table's bytes or the years decoded once.
-template <typename Table>
-LunarSearch SearchYears(const Table& table, DayNumber d, int firstGuess) {
+LunarSearch LunarTable::Search(DayNumber d, int firstGuess) const {
     LunarSearch s;
     s.year = firstGuess;
     for (int step = 0; step < kSearchStepLimit; ++step) {
         LunarYearRecord r;
-        s.result = table.Decode(s.year, r);
+        s.result = Decode(s.year, r);
         if (s.result != kOk) return s;
         s.decodedAny = true;
         s.leapPosition = r.leapPosition;
@@ -96,10 +91,6 @@ LunarSearch SearchYears(const Table& table, DayNumber d, int firstGuess) {
     return s;
 }
 
-}  // namespace
-
-LunarSearch LunarTable::Search(DayNumber d, int firstGuess) const { return SearchYears(*this, d, firstGuess); }
-
 LunarSearch LunarTable::Find(DayNumber dayNumber) const { return Search(dayNumber, LunarFirstGuess(dayNumber)); }
 
 int LunarFirstGuess(DayNumber dayNumber) {
@@ -109,19 +100,57 @@ int LunarFirstGuess(DayNumber dayNumber) {
 
 DecodedLunarTable::DecodedLunarTable(const LunarTable& table)
     : firstYear_(table.FirstYear()), years_(static_cast<std::size_t>(table.YearCount())) {
-    for (std::size_t k = 0; k < years_.size(); ++k)
-        years_[k].result = table.Decode(firstYear_ + static_cast<int>(k), years_[k].record);
+    for (std::size_t k = 0; k < years_.size(); ++k) {
+        Year& y = years_[k];
+        LunarYearRecord r;
+        y.result = static_cast<std::int8_t>(table.Decode(firstYear_ + static_cast<int>(k), r));
+        if (y.result != kOk) continue;
+        y.firstDay = r.firstDay;
+        y.nextFirstDay = r.nextFirstDay;
+        y.leapPosition = static_cast<std::int8_t>(r.leapPosition);
+        y.monthStarts.fill(UINT16_MAX);
+        y.monthStarts[0] = 0;
+        for (int p = 1; p <= r.monthCount; ++p) {
+            const int length = 29 + static_cast<int>((r.monthBits >> (p - 1)) & 1u);
+            y.monthStarts[static_cast<std::size_t>(p)] =
+                static_cast<std::uint16_t>(y.monthStarts[static_cast<std::size_t>(p - 1)] + length);
+        }
+    }
 }
 
-int DecodedLunarTable::Decode(int lunarYear, LunarYearRecord& out) const {
-    const std::int64_t k = std::int64_t{lunarYear} - firstYear_;
-    if (k < 0 || k >= static_cast<std::int64_t>(years_.size())) return kYearOutsideTable;
-    const Year& year = years_[static_cast<std::size_t>(k)];
-    if (year.result == kOk) out = year.record;
-    return year.result;
+LunarSearch DecodedLunarTable::Search(DayNumber d, int firstGuess) const {
+    // LunarTable::Search step for step, on the decoded years.
+    LunarSearch s;
+    s.year = firstGuess;
+    for (int step = 0; step < kSearchStepLimit; ++step) {
+        const std::int64_t k = std::int64_t{s.year} - firstYear_;
+        if (k < 0 || k >= static_cast<std::int64_t>(years_.size())) {
+            s.result = kYearOutsideTable;
+            return s;
+        }
+        const Year& y = years_[static_cast<std::size_t>(k)];
+        s.result = y.result;
+        if (s.result != kOk) return s;
+        s.decodedAny = true;
+        s.leapPosition = y.leapPosition;
+        if (y.firstDay > d) {
+            --s.year;
+        } else if (y.nextFirstDay <= d) {
+            ++s.year;
+        } else {
+            // Months of 29 or 30 days: month index m has 29m <= start(m) <= 30m, so o / 29
+            // is the month of day offset o or the one after it.
+            const auto offset = static_cast<std::uint32_t>(d - y.firstDay);
+            std::size_t m = offset / 29;
+            if (y.monthStarts[m] > offset) --m;
+            s.day = static_cast<int>(offset - y.monthStarts[m]) + 1;
+            s.position = static_cast<int>(m) + 1;
+            return s;
+        }
+    }
+    s.result = kYearOutsideTable;
+    return s;
 }
-
-LunarSearch DecodedLunarTable::Search(DayNumber d, int firstGuess) const { return SearchYears(*this, d, firstGuess); }
 
 LunarSearch DecodedLunarTable::Find(DayNumber dayNumber) const { return Search(dayNumber, LunarFirstGuess(dayNumber)); }
 

@@ -4,6 +4,7 @@
 // used side by side and from several threads; the classic installed table of
 // lunar_calendar.h is a wrapper over the same search.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,21 +66,24 @@ private:
 int LunarFirstGuess(DayNumber dayNumber);
 
 // Every year of a table decoded once, for a caller that searches the same table many
-// times: the same search as LunarTable's, on the decoded years. Keeps no view of the
-// table's bytes.
+// times: the same LunarSearch as LunarTable::Search for every day and first guess, with
+// each year's month starts laid out in advance. Keeps no view of the table's bytes.
 class DecodedLunarTable {
 public:
     explicit DecodedLunarTable(const LunarTable& table);
 
-    // LunarTable::Decode's result and record, without reading a byte.
-    int Decode(int lunarYear, LunarYearRecord& out) const;
     LunarSearch Search(DayNumber dayNumber, int firstGuess) const;
     LunarSearch Find(DayNumber dayNumber) const;
 
 private:
     struct Year {
-        int result = kYearOutsideTable;
-        LunarYearRecord record;
+        DayNumber firstDay = 0;
+        DayNumber nextFirstDay = 0;
+        // Days from firstDay to the start of month position p + 1; past the last month,
+        // more than any year has.
+        std::array<std::uint16_t, 14> monthStarts{};
+        std::int8_t result = kYearOutsideTable;
+        std::int8_t leapPosition = 0;
     };
     int firstYear_ = 0;
     std::vector<Year> years_;

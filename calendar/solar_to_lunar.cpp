@@ -249,7 +249,7 @@ std::optional<LunarDateFound> CalendarFileCache::FindLunarDate(int day, int mont
     found.day = s.day;
     found.month = leap != 0 && s.position >= leap ? s.position - 1 : s.position;
     found.leapMonth = leap != 0 && s.position == leap;
-    found.lunarYear = s.year;
+    found.year = NameOfLunarYear(s.year);
     return found;
 }
 

@@ -58,18 +58,19 @@ struct LunarYearName {
 };
 LunarYearName NameOfLunarYear(int lunarYear);
 
-// The same conversion as ConvertSolarToLunar, with its outcome.
-ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
-                                              const std::filesystem::path& dataFile = kCalendarFileName);
-
-// The numbers of a conversion that found its lunar date, for a caller that writes the
-// texts itself.
+// What a conversion that found its lunar date writes as texts, for a caller that writes
+// them itself.
 struct LunarDateFound {
     int day = 0;             // 1..30
     int month = 0;           // a leap month has the number of the month it repeats
     bool leapMonth = false;
-    int lunarYear = 0;
+    LunarYearName year{};
 };
+
+// The same conversion as ConvertSolarToLunar, with its outcome.
+ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
+                                              const std::filesystem::path& dataFile = kCalendarFileName);
+
 
 // The same conversions for a program that converts many dates: the file is read once and
 // again only when a look at it (one stat) shows it has changed, so a file replaced while

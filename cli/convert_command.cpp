@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -152,22 +151,33 @@ void AppendResultJson(std::string& out, const Converted& c, bool notLoaded) {
     out += '}';
 }
 
-// AppendResultJson's line for a date the cache found, put together in place: the longest
-// line has two ints and the longest names.
-constexpr std::size_t LongestName(std::span<const std::string_view> names) {
-    std::size_t longest = 0;
-    for (std::string_view n : names) longest = n.size() > longest ? n.size() : longest;
-    return longest;
+// AppendResultJson's line for a date the cache found, put together in place with copies of
+// fixed width: a name is copied eight bytes wide from a padded row, the room has the slack.
+struct PaddedName {
+    std::array<char, 8> text{};
+    std::size_t size = 0;
+};
+template <std::size_t N>
+constexpr std::array<PaddedName, N> PadNames(const std::array<std::string_view, N>& names) {
+    std::array<PaddedName, N> padded{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i].size() > padded[i].text.size()) throw "name longer than its row";
+        for (std::size_t c = 0; c < names[i].size(); ++c) padded[i].text[c] = names[i][c];
+        padded[i].size = names[i].size();
+    }
+    return padded;
 }
+constexpr std::array<PaddedName, kStemCount> kPaddedStems = PadNames(kStemNames);
+constexpr std::array<PaddedName, kBranchCount> kPaddedBranches = PadNames(kBranchNames);
+
 constexpr std::string_view kFoundDay = R"({"lunarDay":")";
 constexpr std::string_view kFoundMonth = R"(","lunarMonth":")";
 constexpr std::string_view kFoundStem = R"(","yearStem":")";
 constexpr std::string_view kFoundBranch = R"(","yearBranch":")";
 constexpr std::string_view kFoundLeap = R"(","leapMonth":true})";
 constexpr std::string_view kFoundNotLeap = R"(","leapMonth":false})";
-constexpr std::size_t kFoundLineRoom = kFoundDay.size() + 11 + kFoundMonth.size() + 11 + kFoundStem.size() +
-                                       LongestName(kStemNames) + kFoundBranch.size() + LongestName(kBranchNames) +
-                                       kFoundNotLeap.size();
+constexpr std::size_t kFoundLineRoom = kFoundDay.size() + 11 + kFoundMonth.size() + 11 + kFoundStem.size() + 8 +
+                                       kFoundBranch.size() + 8 + kFoundNotLeap.size();
 using FoundLine = std::array<char, kFoundLineRoom>;
 
 std::string_view WriteFoundLine(FoundLine& room, const LunarDateFound& found) {
@@ -176,17 +186,35 @@ std::string_view WriteFoundLine(FoundLine& room, const LunarDateFound& found) {
         std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
-    const auto putInt = [&at](int value) { at = std::to_chars(at, at + 11, value).ptr; };
-    const LunarYearName year = NameOfLunarYear(found.lunarYear);
+    // Lunar days and months have one or two digits; anything else is written in full.
+    const auto putNumber = [&at](int value) {
+        if (value >= 0 && value < 10) {
+            *at++ = static_cast<char>('0' + value);
+        } else if (value >= 10 && value < 100) {
+            at[0] = static_cast<char>('0' + value / 10);
+            at[1] = static_cast<char>('0' + value % 10);
+            at += 2;
+        } else {
+            at = std::to_chars(at, at + 11, value).ptr;
+        }
+    };
+    const auto putName = [&at](const PaddedName& name) {
+        std::memcpy(at, name.text.data(), name.text.size());
+        at += name.size;
+    };
     put(kFoundDay);
-    putInt(found.day);
+    putNumber(found.day);
     put(kFoundMonth);
-    putInt(found.month);
+    putNumber(found.month);
     put(kFoundStem);
-    put(Name(year.stem));
+    putName(kPaddedStems[static_cast<std::size_t>(Value(found.year.stem))]);
     put(kFoundBranch);
-    put(Name(year.branch));
-    put(found.leapMonth ? kFoundLeap : kFoundNotLeap);
+    putName(kPaddedBranches[static_cast<std::size_t>(Value(found.year.branch))]);
+    if (found.leapMonth) {
+        put(kFoundLeap);
+    } else {
+        put(kFoundNotLeap);
+    }
     return {room.data(), static_cast<std::size_t>(at - room.data())};
 }
 
@@ -238,27 +266,32 @@ bool ReadQuickly(std::string_view line, SolarDate& date) {
 // with no blanks and integers of at most nine digits, read in one pass; any other line
 // (another order, blanks, a leading zero, -0, more digits) is ReadQuickly's, which reads
 // such a line to the same date.
-bool ReadCanonically(std::string_view line, SolarDate& date) {
-    static constexpr std::array<std::string_view, 3> kParts{R"({"solarDay":)", R"(,"solarMonth":)", R"(,"solarYear":)"};
-    std::array<int, 3> values{};
-    std::size_t at = 0;
+// `part`, then an integer of one to nine digits without a leading zero (nor -0), from `at`.
+template <std::size_t N>
+bool ReadPartAndInteger(std::string_view line, std::size_t& at, const char (&part)[N], int& value) {
+    constexpr std::size_t kSize = N - 1;
+    if (line.size() - at < kSize || std::memcmp(line.data() + at, part, kSize) != 0) return false;
+    at += kSize;
     const auto isDigit = [&line](std::size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
-    for (std::size_t k = 0; k < kParts.size(); ++k) {
-        if (line.substr(at, kParts[k].size()) != kParts[k]) return false;
-        at += kParts[k].size();
-        const bool negative = at < line.size() && line[at] == '-';
-        if (negative) ++at;
-        const std::size_t from = at;
-        int value = 0;
-        while (at - from < 9 && isDigit(at)) value = value * 10 + (line[at++] - '0');
-        const std::size_t digits = at - from;
-        if (digits == 0 || isDigit(at) || (digits > 1 && line[from] == '0') || (negative && value == 0)) return false;
-        values[k] = negative ? -value : value;
-    }
-    if (line.substr(at) != "}") return false;
-    date.day = values[0];
-    date.month = values[1];
-    date.year = values[2];
+    const bool negative = at < line.size() && line[at] == '-';
+    if (negative) ++at;
+    const std::size_t from = at;
+    int read = 0;
+    while (at - from < 9 && isDigit(at)) read = read * 10 + (line[at++] - '0');
+    const std::size_t digits = at - from;
+    if (digits == 0 || isDigit(at) || (digits > 1 && line[from] == '0') || (negative && read == 0)) return false;
+    value = negative ? -read : read;
+    return true;
+}
+
+bool ReadCanonically(std::string_view line, SolarDate& date) {
+    std::size_t at = 0;
+    SolarDate read;
+    if (!ReadPartAndInteger(line, at, R"({"solarDay":)", read.day) ||
+        !ReadPartAndInteger(line, at, R"(,"solarMonth":)", read.month) ||
+        !ReadPartAndInteger(line, at, R"(,"solarYear":)", read.year) || line.size() - at != 1 || line[at] != '}')
+        return false;
+    date = read;
     return true;
 }
 
