@@ -10,7 +10,6 @@
 namespace orvan {
 namespace {
 
-constexpr std::int64_t kSolarBaseDay = 1721061;  // added to the solar year's base
 constexpr std::int64_t kSolarGuessDay = 1721060;
 
 // The installed table: a view of the caller's block. The search is the table's own; this
@@ -22,31 +21,6 @@ constexpr bool IsKnownKind(CalendarKind kind) {
     return kind == CalendarKind::Gregorian || kind == CalendarKind::Julian ||
            kind == CalendarKind::Lunar;
 }
-
-// Floor division, for the solar formula: floor(-1 / 4) is -1.
-constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-bool IsLeapSolarYear(std::int64_t y, bool julian) { return y % 4 == 0 && (julian || y % 100 != 0 || y % 400 == 0); }
-
-// Day number of 1 January before wrapping into 32 bits.
-std::int64_t SolarFirstDay(int year, bool julian) {
-    const std::int64_t y = year;
-    std::int64_t base = 365 * y + FloorDiv(y, 4);
-    if (julian) {
-        base -= 2;
-    } else {
-        base += FloorDiv(y, 400) - FloorDiv(y, 100);
-    }
-    if (IsLeapSolarYear(y, julian)) --base;
-    return base + kSolarBaseDay;
-}
-
-// Days of a common year before month m, for m from 1 to 14: position 13 is empty and later
-// months count as 13.
-constexpr std::array<int, 14> kDaysBeforeMonth{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365, 365};
 
 int DecodeLunarYear(int lunarYear, LunarYearRecord& out) {
     if (!gTable) return kNoTable;
@@ -126,12 +100,6 @@ YearLayout SolarYearLayout(int year, bool julian) {
     return layout;
 }
 
-int SolarMonthLength(int month, int year, bool julian) {
-    static constexpr std::array<int, 12> kLengths{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) return 0;
-    return month == 2 && IsLeapSolarYear(year, julian) ? 29 : kLengths[static_cast<std::size_t>(month - 1)];
-}
-
 int LunarYearLayout(int lunarYear, YearLayout& layout) {
     LunarYearRecord r;
     const int result = DecodeLunarYear(lunarYear, r);
@@ -150,16 +118,8 @@ int LayoutYear(int year, CalendarKind kind, YearLayout& layout) {
 }
 
 DayNumber DateToDayNumber(int day, int month, int year, CalendarKind kind) {
-    if (kind == CalendarKind::Gregorian || kind == CalendarKind::Julian) {
-        // The sum of the year's layout, without laying it out: the first day wraps into
-        // 32 bits as the layout's does, and the sum wraps again.
-        const bool julian = kind == CalendarKind::Julian;
-        const int before = month > 1 ? (month < 14 ? month - 1 : 13) : 0;
-        const int leapDay = before >= 2 && IsLeapSolarYear(year, julian) ? 1 : 0;
-        const std::int64_t sum = std::int64_t{static_cast<DayNumber>(SolarFirstDay(year, julian))} +
-                                 kDaysBeforeMonth[static_cast<std::size_t>(before)] + leapDay + std::int64_t{day} - 1;
-        return static_cast<DayNumber>(sum);
-    }
+    if (kind == CalendarKind::Gregorian || kind == CalendarKind::Julian)
+        return SolarDayNumber(day, month, year, kind == CalendarKind::Julian);
     YearLayout layout;
     if (LayoutYear(year, kind, layout) != kOk) return 0;
     const std::int64_t sum = std::int64_t{layout.firstDay} + SumOfLengths(layout, month > 1 ? month - 1 : 0) +

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 4;
 constexpr std::size_t kRecordBytes = 3;
-constexpr std::int64_t kLunarBaseDay = 757862;  // base day of lunar year 0
 
 }  // namespace
 
@@ -93,11 +92,6 @@ LunarSearch LunarTable::Search(DayNumber d, int firstGuess) const {
 
 LunarSearch LunarTable::Find(DayNumber dayNumber) const { return Search(dayNumber, LunarFirstGuess(dayNumber)); }
 
-int LunarFirstGuess(DayNumber dayNumber) {
-    // Divides by 365 and truncates toward zero; it fits an int for every day number.
-    return static_cast<int>((std::int64_t{dayNumber} - kLunarBaseDay) / 365);
-}
-
 DecodedLunarTable::DecodedLunarTable(const LunarTable& table)
     : firstYear_(table.FirstYear()), years_(static_cast<std::size_t>(table.YearCount())) {
     for (std::size_t k = 0; k < years_.size(); ++k) {
@@ -116,42 +110,10 @@ DecodedLunarTable::DecodedLunarTable(const LunarTable& table)
                 static_cast<std::uint16_t>(y.monthStarts[static_cast<std::size_t>(p - 1)] + length);
         }
     }
-}
-
-LunarSearch DecodedLunarTable::Search(DayNumber d, int firstGuess) const {
-    // LunarTable::Search step for step, on the decoded years.
-    LunarSearch s;
-    s.year = firstGuess;
-    for (int step = 0; step < kSearchStepLimit; ++step) {
-        const std::int64_t k = std::int64_t{s.year} - firstYear_;
-        if (k < 0 || k >= static_cast<std::int64_t>(years_.size())) {
-            s.result = kYearOutsideTable;
-            return s;
-        }
-        const Year& y = years_[static_cast<std::size_t>(k)];
-        s.result = y.result;
-        if (s.result != kOk) return s;
-        s.decodedAny = true;
-        s.leapPosition = y.leapPosition;
-        if (y.firstDay > d) {
-            --s.year;
-        } else if (y.nextFirstDay <= d) {
-            ++s.year;
-        } else {
-            // Months of 29 or 30 days: month index m has 29m <= start(m) <= 30m, so o / 29
-            // is the month of day offset o or the one after it.
-            const auto offset = static_cast<std::uint32_t>(d - y.firstDay);
-            std::size_t m = offset / 29;
-            if (y.monthStarts[m] > offset) --m;
-            s.day = static_cast<int>(offset - y.monthStarts[m]) + 1;
-            s.position = static_cast<int>(m) + 1;
-            return s;
-        }
+    joined_ = !years_.empty();
+    for (std::size_t k = 0; k < years_.size() && joined_; ++k) {
+        joined_ = years_[k].result == kOk && (k == 0 || years_[k - 1].nextFirstDay == years_[k].firstDay);
     }
-    s.result = kYearOutsideTable;
-    return s;
 }
-
-LunarSearch DecodedLunarTable::Find(DayNumber dayNumber) const { return Search(dayNumber, LunarFirstGuess(dayNumber)); }
 
 }  // namespace orvan

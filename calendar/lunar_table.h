@@ -62,8 +62,13 @@ private:
     int yearCount_ = 0;
 };
 
-// The usual first guess of the lunar search for a day number.
-int LunarFirstGuess(DayNumber dayNumber);
+inline constexpr std::int64_t kLunarBaseDay = 757862;  // base day of lunar year 0
+
+// The usual first guess of the lunar search for a day number: divides by 365 and truncates
+// toward zero; it fits an int for every day number.
+constexpr int LunarFirstGuess(DayNumber dayNumber) {
+    return static_cast<int>((std::int64_t{dayNumber} - kLunarBaseDay) / 365);
+}
 
 // Every year of a table decoded once, for a caller that searches the same table many
 // times: the same LunarSearch as LunarTable::Search for every day and first guess, with
@@ -85,8 +90,75 @@ private:
         std::int8_t result = kYearOutsideTable;
         std::int8_t leapPosition = 0;
     };
+    // What the search reports when it stops at years_[k], which holds d.
+    LunarSearch FoundIn(std::size_t k, DayNumber d) const;
+
     int firstYear_ = 0;
     std::vector<Year> years_;
+    // Every year decodes and begins where the one before it ends.
+    bool joined_ = false;
 };
+
+// Inline: a converter of many dates searches once per date.
+inline LunarSearch DecodedLunarTable::FoundIn(std::size_t k, DayNumber d) const {
+    const Year& y = years_[k];
+    LunarSearch s;
+    s.result = kOk;
+    s.year = firstYear_ + static_cast<int>(k);
+    s.decodedAny = true;
+    s.leapPosition = y.leapPosition;
+    // Months of 29 or 30 days: month index m has 29m <= start(m) <= 30m, so o / 29 is the
+    // month of day offset o or the one after it.
+    const auto offset = static_cast<std::uint32_t>(d - y.firstDay);
+    std::size_t m = offset / 29;
+    m -= y.monthStarts[m] > offset ? 1 : 0;
+    s.day = static_cast<int>(offset - y.monthStarts[m]) + 1;
+    s.position = static_cast<int>(m) + 1;
+    return s;
+}
+
+inline LunarSearch DecodedLunarTable::Search(DayNumber d, int firstGuess) const {
+    // LunarTable::Search step for step, on the decoded years.
+    LunarSearch s;
+    s.year = firstGuess;
+    for (int step = 0; step < kSearchStepLimit; ++step) {
+        const std::int64_t k = std::int64_t{s.year} - firstYear_;
+        if (k < 0 || k >= static_cast<std::int64_t>(years_.size())) {
+            s.result = kYearOutsideTable;
+            return s;
+        }
+        const Year& y = years_[static_cast<std::size_t>(k)];
+        s.result = y.result;
+        if (s.result != kOk) return s;
+        s.decodedAny = true;
+        s.leapPosition = y.leapPosition;
+        if (y.firstDay > d) {
+            --s.year;
+        } else if (y.nextFirstDay <= d) {
+            ++s.year;
+        } else {
+            return FoundIn(static_cast<std::size_t>(k), d);
+        }
+    }
+    s.result = kYearOutsideTable;
+    return s;
+}
+
+inline LunarSearch DecodedLunarTable::Find(DayNumber d) const {
+    const int guess = LunarFirstGuess(d);
+    const std::int64_t g = std::int64_t{guess} - firstYear_;
+    const auto count = static_cast<std::int64_t>(years_.size());
+    if (!joined_ || g < 0 || g >= count || d < years_.front().firstDay || d >= years_.back().nextFirstDay)
+        return Search(d, guess);
+    // In joined years the search walks from its guess straight to the one year that holds
+    // d, a step a year: start where lunar years of 365.25 days put d, at most a year off,
+    // and count the steps it would have taken.
+    std::int64_t k = (std::int64_t{d} - years_.front().firstDay) * 4 / 1461;
+    k = k < count ? k : count - 1;
+    while (years_[static_cast<std::size_t>(k)].firstDay > d) --k;
+    while (years_[static_cast<std::size_t>(k)].nextFirstDay <= d) ++k;
+    if ((k > g ? k - g : g - k) >= kSearchStepLimit) return Search(d, guess);
+    return FoundIn(static_cast<std::size_t>(k), d);
+}
 
 }  // namespace orvan

@@ -107,6 +107,7 @@ bool IsJulianYear(int year) { return year < kFirstGregorianYear; }
 }  // namespace
 
 std::optional<Refusal> CheckSolarDate(int day, int month, int year) {
+    if (IsSolarDate(day, month, year)) return std::nullopt;
     if (year < kLowestSolarYear || year > kHighestSolarYear) {
         const std::string range = std::to_string(kLowestSolarYear) + " to " + std::to_string(kHighestSolarYear);
         return Refusal{"year", std::to_string(year), "a year from " + range,
@@ -119,7 +120,6 @@ std::optional<Refusal> CheckSolarDate(int day, int month, int year) {
     // The month lengths of the very layout the conversion counts days with.
     const bool julian = IsJulianYear(year);
     const int last = SolarMonthLength(month, year, julian);
-    if (day >= 1 && day <= last) return std::nullopt;
 
     const std::string monthYear = std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + " " +
                                   std::to_string(year);
@@ -131,7 +131,10 @@ std::optional<Refusal> CheckSolarDate(int day, int month, int year) {
                    std::move(reason)};
 }
 
-LunarYearName NameOfLunarYear(int lunarYear) {
+namespace {
+
+// NameOfLunarYear, where the converter of many dates can have it inline.
+constexpr LunarYearName CycleName(int lunarYear) {
     // The remainder is taken upward from below as well: the lunar year that begins in
     // solar year -1 (the one holding early January of year 0) is remainder 59, Ky Mui.
     auto r = static_cast<int>((std::int64_t{lunarYear} - kLunarYearOffset) % 60);
@@ -139,6 +142,10 @@ LunarYearName NameOfLunarYear(int lunarYear) {
     const CycleYear& c = kCycle[static_cast<std::size_t>(r)];
     return {c.stem, c.branch};
 }
+
+}  // namespace
+
+LunarYearName NameOfLunarYear(int lunarYear) { return CycleName(lunarYear); }
 
 namespace {
 
@@ -237,20 +244,21 @@ ConversionOutcome CalendarFileCache::ConvertAsRefreshed(ChartInput& input, const
     return ConvertWithBlock(input, report, cached_->block, cached_->read, dataFile_);
 }
 
-std::optional<LunarDateFound> CalendarFileCache::FindLunarDate(int day, int month, int year) const {
-    if (!cached_ || !cached_->years) return std::nullopt;
-    const CalendarKind kind = IsJulianYear(year) ? CalendarKind::Julian : CalendarKind::Gregorian;
-    const LunarSearch s = cached_->years->Find(DateToDayNumber(day, month, year, kind));
-    if (s.result != kOk || s.day == -1) return std::nullopt;
+bool CalendarFileCache::ConvertToNumbers(int day, int month, int year, LunarNumbers& out) const {
+    if (!cached_ || !cached_->years) return false;
+    // DateToDayNumber of the date's calendar kind, as ConvertWithBlock counts it.
+    const LunarSearch s = cached_->years->Find(SolarDayNumber(day, month, year, IsJulianYear(year)));
+    if (s.result != kOk || s.day == -1) return false;
     // As ConvertWithBlock: the year found is the last one laid out.
     SetLeapMonthPosition(s.leapPosition);
     const int leap = s.leapPosition;
-    LunarDateFound found;
-    found.day = s.day;
-    found.month = leap != 0 && s.position >= leap ? s.position - 1 : s.position;
-    found.leapMonth = leap != 0 && s.position == leap;
-    found.year = NameOfLunarYear(s.year);
-    return found;
+    const LunarYearName name = CycleName(s.year);
+    out.day = s.day;
+    out.month = s.position - (leap != 0 && s.position >= leap ? 1 : 0);
+    out.leapMonth = leap != 0 && s.position == leap ? 1 : 0;
+    out.stem = Value(name.stem);
+    out.branch = Value(name.branch);
+    return true;
 }
 
 void ConvertSolarToLunar(ChartInput& input, const ReportFn& report, const std::filesystem::path& dataFile) {

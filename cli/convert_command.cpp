@@ -170,6 +170,23 @@ constexpr std::array<PaddedName, N> PadNames(const std::array<std::string_view, 
 constexpr std::array<PaddedName, kStemCount> kPaddedStems = PadNames(kStemNames);
 constexpr std::array<PaddedName, kBranchCount> kPaddedBranches = PadNames(kBranchNames);
 
+struct SmallNumber {
+    std::array<char, 2> text{};
+    std::size_t size = 0;
+};
+constexpr std::array<SmallNumber, 100> MakeSmallNumbers() {
+    std::array<SmallNumber, 100> numbers{};
+    for (std::size_t v = 0; v < numbers.size(); ++v) {
+        if (v < 10) {
+            numbers[v] = {{static_cast<char>('0' + v), ' '}, 1};
+        } else {
+            numbers[v] = {{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}, 2};
+        }
+    }
+    return numbers;
+}
+constexpr std::array<SmallNumber, 100> kSmallNumbers = MakeSmallNumbers();
+
 constexpr std::string_view kFoundDay = R"({"lunarDay":")";
 constexpr std::string_view kFoundMonth = R"(","lunarMonth":")";
 constexpr std::string_view kFoundStem = R"(","yearStem":")";
@@ -180,20 +197,19 @@ constexpr std::size_t kFoundLineRoom = kFoundDay.size() + 11 + kFoundMonth.size(
                                        kFoundBranch.size() + 8 + kFoundNotLeap.size();
 using FoundLine = std::array<char, kFoundLineRoom>;
 
-std::string_view WriteFoundLine(FoundLine& room, const LunarDateFound& found) {
+std::string_view WriteFoundLine(FoundLine& room, const LunarNumbers& found) {
     char* at = room.data();
     const auto put = [&at](std::string_view text) {
         std::memcpy(at, text.data(), text.size());
         at += text.size();
     };
-    // Lunar days and months have one or two digits; anything else is written in full.
+    // Lunar days and months have one or two digits, copied two wide from their row;
+    // anything else is written in full.
     const auto putNumber = [&at](int value) {
-        if (value >= 0 && value < 10) {
-            *at++ = static_cast<char>('0' + value);
-        } else if (value >= 10 && value < 100) {
-            at[0] = static_cast<char>('0' + value / 10);
-            at[1] = static_cast<char>('0' + value % 10);
-            at += 2;
+        if (value >= 0 && value < 100) {
+            const SmallNumber& n = kSmallNumbers[static_cast<std::size_t>(value)];
+            std::memcpy(at, n.text.data(), n.text.size());
+            at += n.size;
         } else {
             at = std::to_chars(at, at + 11, value).ptr;
         }
@@ -207,10 +223,10 @@ std::string_view WriteFoundLine(FoundLine& room, const LunarDateFound& found) {
     put(kFoundMonth);
     putNumber(found.month);
     put(kFoundStem);
-    putName(kPaddedStems[static_cast<std::size_t>(Value(found.year.stem))]);
+    putName(kPaddedStems[static_cast<std::size_t>(found.stem)]);
     put(kFoundBranch);
-    putName(kPaddedBranches[static_cast<std::size_t>(Value(found.year.branch))]);
-    if (found.leapMonth) {
+    putName(kPaddedBranches[static_cast<std::size_t>(found.branch)]);
+    if (found.leapMonth != 0) {
         put(kFoundLeap);
     } else {
         put(kFoundNotLeap);
@@ -272,6 +288,18 @@ bool ReadPartAndInteger(std::string_view line, std::size_t& at, const char (&par
     constexpr std::size_t kSize = N - 1;
     if (line.size() - at < kSize || std::memcmp(line.data() + at, part, kSize) != 0) return false;
     at += kSize;
+    // One or two digits and no third, as days and months come, read without the loop.
+    if (line.size() - at >= 3) {
+        const auto digitAt = [&line, at](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(line[at + i])) - '0'; };
+        const unsigned first = digitAt(0), second = digitAt(1), third = digitAt(2);
+        if (first < 10 && (second >= 10 || third >= 10)) {
+            const bool two = second < 10;
+            if (two && first == 0) return false;
+            value = static_cast<int>(two ? first * 10 + second : first);
+            at += two ? 2 : 1;
+            return true;
+        }
+    }
     const auto isDigit = [&line](std::size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
     const bool negative = at < line.size() && line[at] == '-';
     if (negative) ++at;
@@ -347,9 +375,27 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
     // line, its texts keep their room.
     const ChartInput initial;
     Converted c;
+    LunarNumbers found;
     FoundLine foundLine;
     JsonLinesRun run(io, kCommand);
+    const auto lookAtTheFile = [&] {
+        if (lookedAt != run.InputReads()) {
+            cache.Refresh();
+            lookedAt = run.InputReads();
+        }
+    };
     while (run.Next()) {
+        // The usual line, a date that exists, within the window's limits, that the table
+        // holds: answered from the cache. Anything else goes the whole way below.
+        if (SolarDate quick; run.Problem().empty() && ReadCanonically(run.Text(), quick) &&
+                             IsSolarDate(quick.day, quick.month, quick.year) && WithinLimits(quick)) {
+            lookAtTheFile();
+            if (cache.ConvertToNumbers(quick.day, quick.month, quick.year, found)) {
+                lastLoadError.clear();
+                if (!run.Answer(WriteFoundLine(foundLine, found))) break;
+                continue;
+            }
+        }
         std::string reason = run.Problem();
         std::optional<SolarDate> date;
         if (reason.empty()) date = ParseBatchLine(run.Text(), reason);
@@ -366,15 +412,7 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
         }
         const auto where = [&run] { return "line " + std::to_string(run.Number()) + ": "; };
         if (!WithinLimits(*date)) WarnOutsideLimits(*date, io.err, where());
-        if (lookedAt != run.InputReads()) {
-            cache.Refresh();
-            lookedAt = run.InputReads();
-        }
-        if (const std::optional<LunarDateFound> found = cache.FindLunarDate(date->day, date->month, date->year)) {
-            lastLoadError.clear();
-            if (!run.Answer(WriteFoundLine(foundLine, *found))) break;
-            continue;
-        }
+        lookAtTheFile();
         bool notLoaded = false;
         c.input = initial;
         c.input.solarDay = date->day;

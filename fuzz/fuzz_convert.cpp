@@ -84,15 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!refusal) {
         orvan::CalendarFileCache cache(FilePath());
         cache.Refresh();
-        const std::optional<orvan::LunarDateFound> found = cache.FindLunarDate(before.solarDay, before.solarMonth, before.solarYear);
+        orvan::LunarNumbers found;
+        const bool converted = cache.ConvertToNumbers(before.solarDay, before.solarMonth, before.solarYear, found);
         const int leapFound = orvan::LeapMonthPosition();
         orvan::ChartInput again = before;
         const orvan::ConversionOutcome outcome = cache.ConvertAsRefreshed(again, nullptr);
-        ORVAN_FUZZ_CHECK(found.has_value() == (outcome.tableLoaded && outcome.result == orvan::kOk));
-        if (found) {
-            ORVAN_FUZZ_CHECK(std::to_string(found->day) == again.lunarDay && std::to_string(found->month) == again.lunarMonth);
-            ORVAN_FUZZ_CHECK(found->leapMonth == outcome.leapMonth && leapFound == orvan::LeapMonthPosition());
-            ORVAN_FUZZ_CHECK(orvan::Name(found->year.stem) == again.yearStem && orvan::Name(found->year.branch) == again.yearBranch);
+        ORVAN_FUZZ_CHECK(converted == (outcome.tableLoaded && outcome.result == orvan::kOk));
+        if (converted) {
+            ORVAN_FUZZ_CHECK(std::to_string(found.day) == again.lunarDay && std::to_string(found.month) == again.lunarMonth);
+            ORVAN_FUZZ_CHECK((found.leapMonth != 0) == outcome.leapMonth && leapFound == orvan::LeapMonthPosition());
+            ORVAN_FUZZ_CHECK(orvan::kStemNames[static_cast<std::size_t>(found.stem)] == again.yearStem &&
+                             orvan::kBranchNames[static_cast<std::size_t>(found.branch)] == again.yearBranch);
         }
     }
     return 0;
