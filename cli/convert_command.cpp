@@ -278,10 +278,6 @@ bool ReadQuickly(std::string_view line, SolarDate& date) {
     return true;
 }
 
-// The line as callers of convert --batch write it, {"solarDay":D,"solarMonth":M,"solarYear":Y}
-// with no blanks and integers of at most nine digits, read in one pass; any other line
-// (another order, blanks, a leading zero, -0, more digits) is ReadQuickly's, which reads
-// such a line to the same date.
 // `part`, then an integer of one to nine digits without a leading zero (nor -0), from `at`.
 template <std::size_t N>
 bool ReadPartAndInteger(std::string_view line, std::size_t& at, const char (&part)[N], int& value) {
@@ -290,7 +286,9 @@ bool ReadPartAndInteger(std::string_view line, std::size_t& at, const char (&par
     at += kSize;
     // One or two digits and no third, as days and months come, read without the loop.
     if (line.size() - at >= 3) {
-        const auto digitAt = [&line, at](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(line[at + i])) - '0'; };
+        const auto digitAt = [&line, at](std::size_t i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(line[at + i])) - '0';
+        };
         const unsigned first = digitAt(0), second = digitAt(1), third = digitAt(2);
         if (first < 10 && (second >= 10 || third >= 10)) {
             const bool two = second < 10;
@@ -312,6 +310,10 @@ bool ReadPartAndInteger(std::string_view line, std::size_t& at, const char (&par
     return true;
 }
 
+// The line as callers of convert --batch write it, {"solarDay":D,"solarMonth":M,"solarYear":Y}
+// with no blanks and integers of at most nine digits, read in one pass; any other line
+// (another order, blanks, a leading zero, -0, more digits) is ReadQuickly's, which reads
+// such a line to the same date.
 bool ReadCanonically(std::string_view line, SolarDate& date) {
     std::size_t at = 0;
     SolarDate read;
