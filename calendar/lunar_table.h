@@ -70,9 +70,10 @@ constexpr int LunarFirstGuess(DayNumber dayNumber) {
     return static_cast<int>((std::int64_t{dayNumber} - kLunarBaseDay) / 365);
 }
 
-// Every year of a table decoded once, for a caller that searches the same table many
-// times: the same LunarSearch as LunarTable::Search for every day and first guess, with
-// each year's month starts laid out in advance. Keeps no view of the table's bytes.
+// Each year of a table decoded once, the first time a search reaches it, for a caller that
+// searches the same table many times: the same LunarSearch as LunarTable::Search for every
+// day and first guess, with each year's month starts laid out. A view of the table: its
+// block must outlive this. Not for use from several threads at once.
 class DecodedLunarTable {
 public:
     explicit DecodedLunarTable(const LunarTable& table);
@@ -81,22 +82,28 @@ public:
     LunarSearch Find(DayNumber dayNumber) const;
 
 private:
+    static constexpr std::int8_t kNotDecoded = 1;  // no result code is positive
     struct Year {
         DayNumber firstDay = 0;
         DayNumber nextFirstDay = 0;
         // Days from firstDay to the start of month position p + 1; past the last month,
         // more than any year has.
         std::array<std::uint16_t, 14> monthStarts{};
-        std::int8_t result = kYearOutsideTable;
+        std::int8_t result = kNotDecoded;
         std::int8_t leapPosition = 0;
     };
-    // What the search reports when it stops at years_[k], which holds d.
+    // years_[k], decoded if it was not yet; k is in [0, years_.size()).
+    const Year& At(std::size_t k) const {
+        if (years_[k].result == kNotDecoded) DecodeYear(k);
+        return years_[k];
+    }
+    void DecodeYear(std::size_t k) const;
+    // What the search reports when it stops at year k, which holds d.
     LunarSearch FoundIn(std::size_t k, DayNumber d) const;
 
+    LunarTable table_;
     int firstYear_ = 0;
-    std::vector<Year> years_;
-    // Every year decodes and begins where the one before it ends.
-    bool joined_ = false;
+    mutable std::vector<Year> years_;
 };
 
 // Inline: a converter of many dates searches once per date.
@@ -127,7 +134,7 @@ inline LunarSearch DecodedLunarTable::Search(DayNumber d, int firstGuess) const 
             s.result = kYearOutsideTable;
             return s;
         }
-        const Year& y = years_[static_cast<std::size_t>(k)];
+        const Year& y = At(static_cast<std::size_t>(k));
         s.result = y.result;
         if (s.result != kOk) return s;
         s.decodedAny = true;
@@ -145,19 +152,34 @@ inline LunarSearch DecodedLunarTable::Search(DayNumber d, int firstGuess) const 
 }
 
 inline LunarSearch DecodedLunarTable::Find(DayNumber d) const {
+    // The usual guess is some years off (three for today's dates), and the search walks a
+    // year a step. Start instead where lunar years of 365.25 days from the guess put d;
+    // when the years from the guess to the one found all decode and each begins where the
+    // one before ends, the search would have walked straight there. Anything else is
+    // searched step by step.
     const int guess = LunarFirstGuess(d);
     const std::int64_t g = std::int64_t{guess} - firstYear_;
     const auto count = static_cast<std::int64_t>(years_.size());
-    if (!joined_ || g < 0 || g >= count || d < years_.front().firstDay || d >= years_.back().nextFirstDay)
-        return Search(d, guess);
-    // In joined years the search walks from its guess straight to the one year that holds
-    // d, a step a year: start where lunar years of 365.25 days put d, at most a year off,
-    // and count the steps it would have taken.
-    std::int64_t k = (std::int64_t{d} - years_.front().firstDay) * 4 / 1461;
-    k = k < count ? k : count - 1;
-    while (years_[static_cast<std::size_t>(k)].firstDay > d) --k;
-    while (years_[static_cast<std::size_t>(k)].nextFirstDay <= d) ++k;
+    if (g < 0 || g >= count || At(static_cast<std::size_t>(g)).result != kOk) return Search(d, guess);
+    const std::int64_t days = (std::int64_t{d} - years_[static_cast<std::size_t>(g)].firstDay) * 4;
+    std::int64_t k = g + (days >= 0 ? days / 1461 : -((1460 - days) / 1461));
+    for (int step = 0;; ++step) {
+        if (step == 8 || k < 0 || k >= count) return Search(d, guess);
+        const Year& y = At(static_cast<std::size_t>(k));
+        if (y.result != kOk) return Search(d, guess);
+        if (y.firstDay > d) {
+            --k;
+        } else if (y.nextFirstDay <= d) {
+            ++k;
+        } else {
+            break;
+        }
+    }
     if ((k > g ? k - g : g - k) >= kSearchStepLimit) return Search(d, guess);
+    for (std::int64_t j = (k < g ? k : g) + 1; j <= (k < g ? g : k); ++j) {
+        const Year& y = At(static_cast<std::size_t>(j));
+        if (y.result != kOk || y.firstDay != years_[static_cast<std::size_t>(j - 1)].nextFirstDay) return Search(d, guess);
+    }
     return FoundIn(static_cast<std::size_t>(k), d);
 }
 
