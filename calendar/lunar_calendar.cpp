@@ -10,7 +10,6 @@
 namespace orvan {
 namespace {
 
-constexpr std::int64_t kSolarBaseDay = 1721061;  // added to the solar year's base
 constexpr std::int64_t kSolarGuessDay = 1721060;
 
 // The installed table: a view of the caller's block. The search is the table's own; this
@@ -21,12 +20,6 @@ int gLeapMonthPosition = 0;
 constexpr bool IsKnownKind(CalendarKind kind) {
     return kind == CalendarKind::Gregorian || kind == CalendarKind::Julian ||
            kind == CalendarKind::Lunar;
-}
-
-// Floor division, for the solar formula: floor(-1 / 4) is -1.
-constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 int DecodeLunarYear(int lunarYear, LunarYearRecord& out) {
@@ -97,20 +90,11 @@ int SearchSolar(DayNumber d, bool julian, int& day, int& month, int& year) {
 }  // namespace
 
 YearLayout SolarYearLayout(int year, bool julian) {
-    const std::int64_t y = year;
-    std::int64_t base = 365 * y + FloorDiv(y, 4);
-    if (julian) {
-        base -= 2;
-    } else {
-        base += FloorDiv(y, 400) - FloorDiv(y, 100);
-    }
-    const bool leap = y % 4 == 0 && (julian || y % 100 != 0 || y % 400 == 0);
-    if (leap) --base;
-
+    const bool leap = IsLeapSolarYear(year, julian);
     YearLayout layout;
     layout.monthLengths = {31, static_cast<std::int8_t>(leap ? 29 : 28), 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 0};
     // Years beyond about +-5.8 million leave the 32-bit range and wrap.
-    const std::int64_t first = base + kSolarBaseDay;
+    const std::int64_t first = SolarFirstDay(year, julian);
     layout.firstDay = static_cast<DayNumber>(first);
     layout.nextFirstDay = static_cast<DayNumber>(first + (leap ? 366 : 365));
     return layout;
@@ -134,6 +118,8 @@ int LayoutYear(int year, CalendarKind kind, YearLayout& layout) {
 }
 
 DayNumber DateToDayNumber(int day, int month, int year, CalendarKind kind) {
+    if (kind == CalendarKind::Gregorian || kind == CalendarKind::Julian)
+        return SolarDayNumber(day, month, year, kind == CalendarKind::Julian);
     YearLayout layout;
     if (LayoutYear(year, kind, layout) != kOk) return 0;
     const std::int64_t sum = std::int64_t{layout.firstDay} + SumOfLengths(layout, month > 1 ? month - 1 : 0) +
@@ -159,5 +145,7 @@ bool InstallTable(std::span<const std::uint8_t> block) {
 void UninstallTable() { gTable.reset(); }
 
 int LeapMonthPosition() { return gLeapMonthPosition; }
+
+void SetLeapMonthPosition(int position) { gLeapMonthPosition = position; }
 
 }  // namespace orvan

@@ -1,8 +1,9 @@
-// The lunar table value: the header check, the record decoding and the year-by-year search.
+// The lunar table value: the header check, the record decoding and the year-by-year search,
+// on the bytes or on the years decoded once.
 
 #include "calendar/lunar_table.h"
 
-#include <bit>
+#include <array>
 #include <utility>
 
 namespace orvan {
@@ -10,7 +11,15 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 4;
 constexpr std::size_t kRecordBytes = 3;
-constexpr std::int64_t kLunarBaseDay = 757862;  // base day of lunar year 0
+
+// The long months of a year's 13 month bits, counted by a table of 7-bit counts: the
+// build's baseline CPU has no popcount instruction, and std::popcount becomes a call.
+constexpr std::array<std::uint8_t, 128> kBitCounts = [] {
+    std::array<std::uint8_t, 128> counts{};
+    for (std::size_t v = 1; v < counts.size(); ++v) counts[v] = static_cast<std::uint8_t>(counts[v >> 1] + (v & 1));
+    return counts;
+}();
+int CountLongMonths(std::uint32_t monthBits) { return kBitCounts[monthBits & 127u] + kBitCounts[(monthBits >> 7) & 127u]; }
 
 }  // namespace
 
@@ -51,7 +60,7 @@ int LunarTable::Decode(int lunarYear, LunarYearRecord& out) const {
     // lunarYear lies within the 16-bit header range plus the count: no overflow here.
     out.firstDay = static_cast<DayNumber>(newYearOffset) + 365 * lunarYear + lunarYear / 4 +
                    static_cast<DayNumber>(kLunarBaseDay);
-    out.nextFirstDay = out.firstDay + 29 * monthCount + std::popcount(usedBits);
+    out.nextFirstDay = out.firstDay + 29 * monthCount + CountLongMonths(usedBits);
     out.monthBits = usedBits;
     out.monthCount = monthCount;
     out.leapPosition = leapField == 0 ? 0 : static_cast<int>(leapField) + 1;
@@ -92,9 +101,24 @@ LunarSearch LunarTable::Search(DayNumber d, int firstGuess) const {
 
 LunarSearch LunarTable::Find(DayNumber dayNumber) const { return Search(dayNumber, LunarFirstGuess(dayNumber)); }
 
-int LunarFirstGuess(DayNumber dayNumber) {
-    // Divides by 365 and truncates toward zero; it fits an int for every day number.
-    return static_cast<int>((std::int64_t{dayNumber} - kLunarBaseDay) / 365);
+DecodedLunarTable::DecodedLunarTable(const LunarTable& table)
+    : table_(table), firstYear_(table.FirstYear()), years_(static_cast<std::size_t>(table.YearCount())) {}
+
+void DecodedLunarTable::DecodeYear(std::size_t k) const {
+    Year& y = years_[k];
+    LunarYearRecord r;
+    y.result = static_cast<std::int8_t>(table_.Decode(firstYear_ + static_cast<int>(k), r));
+    if (y.result != kOk) return;
+    y.firstDay = r.firstDay;
+    y.nextFirstDay = r.nextFirstDay;
+    y.leapPosition = static_cast<std::int8_t>(r.leapPosition);
+    y.monthStarts.fill(UINT16_MAX);
+    y.monthStarts[0] = 0;
+    for (int p = 1; p <= r.monthCount; ++p) {
+        const int length = 29 + static_cast<int>((r.monthBits >> (p - 1)) & 1u);
+        y.monthStarts[static_cast<std::size_t>(p)] =
+            static_cast<std::uint16_t>(y.monthStarts[static_cast<std::size_t>(p - 1)] + length);
+    }
 }
 
 }  // namespace orvan

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calendar/lunar_table.h"
 #include "io/read_file.h"
 
 namespace orvan {
@@ -106,6 +107,7 @@ bool IsJulianYear(int year) { return year < kFirstGregorianYear; }
 }  // namespace
 
 std::optional<Refusal> CheckSolarDate(int day, int month, int year) {
+    if (IsSolarDate(day, month, year)) return std::nullopt;
     if (year < kLowestSolarYear || year > kHighestSolarYear) {
         const std::string range = std::to_string(kLowestSolarYear) + " to " + std::to_string(kHighestSolarYear);
         return Refusal{"year", std::to_string(year), "a year from " + range,
@@ -117,8 +119,7 @@ std::optional<Refusal> CheckSolarDate(int day, int month, int year) {
     }
     // The month lengths of the very layout the conversion counts days with.
     const bool julian = IsJulianYear(year);
-    const int last = SolarYearLayout(year, julian).monthLengths[static_cast<std::size_t>(month - 1)];
-    if (day >= 1 && day <= last) return std::nullopt;
+    const int last = SolarMonthLength(month, year, julian);
 
     const std::string monthYear = std::string(kMonthNames[static_cast<std::size_t>(month - 1)]) + " " +
                                   std::to_string(year);
@@ -130,7 +131,10 @@ std::optional<Refusal> CheckSolarDate(int day, int month, int year) {
                    std::move(reason)};
 }
 
-LunarYearName NameOfLunarYear(int lunarYear) {
+namespace {
+
+// NameOfLunarYear, where the converter of many dates can have it inline.
+constexpr LunarYearName CycleName(int lunarYear) {
     // The remainder is taken upward from below as well: the lunar year that begins in
     // solar year -1 (the one holding early January of year 0) is remainder 59, Ky Mui.
     auto r = static_cast<int>((std::int64_t{lunarYear} - kLunarYearOffset) % 60);
@@ -138,6 +142,10 @@ LunarYearName NameOfLunarYear(int lunarYear) {
     const CycleYear& c = kCycle[static_cast<std::size_t>(r)];
     return {c.stem, c.branch};
 }
+
+}  // namespace
+
+LunarYearName NameOfLunarYear(int lunarYear) { return CycleName(lunarYear); }
 
 namespace {
 
@@ -199,6 +207,8 @@ struct CalendarFileCache::Cached {
     io::FileVersion version;
     TableBlock block;
     bool read = false;
+    // The years of the block, when it is a table: decoded once, not at every search.
+    std::optional<DecodedLunarTable> years;
 };
 
 CalendarFileCache::CalendarFileCache(std::filesystem::path dataFile) : dataFile_(std::move(dataFile)) {}
@@ -216,6 +226,9 @@ void CalendarFileCache::Refresh() {
         auto fresh = std::make_unique<Cached>();
         fresh->version = *version;
         fresh->read = fresh->block.Load(dataFile_);
+        if (fresh->read) {
+            if (const std::optional<LunarTable> table = LunarTable::View(fresh->block.Bytes())) fresh->years.emplace(*table);
+        }
         cached_ = std::move(fresh);
     }
 }
@@ -229,6 +242,23 @@ ConversionOutcome CalendarFileCache::ConvertAsRefreshed(ChartInput& input, const
     if (std::optional<ConversionOutcome> refused = Refused(input, report)) return *std::move(refused);
     if (!cached_) return ConvertSolarToLunarDetailed(input, report, dataFile_);
     return ConvertWithBlock(input, report, cached_->block, cached_->read, dataFile_);
+}
+
+bool CalendarFileCache::ConvertToNumbers(int day, int month, int year, LunarNumbers& out) const {
+    if (!cached_ || !cached_->years) return false;
+    // DateToDayNumber of the date's calendar kind, as ConvertWithBlock counts it.
+    const LunarSearch s = cached_->years->Find(SolarDayNumber(day, month, year, IsJulianYear(year)));
+    if (s.result != kOk || s.day == -1) return false;
+    // As ConvertWithBlock: the year found is the last one laid out.
+    SetLeapMonthPosition(s.leapPosition);
+    const int leap = s.leapPosition;
+    const LunarYearName name = CycleName(s.year);
+    out.day = s.day;
+    out.month = s.position - (leap != 0 && s.position >= leap ? 1 : 0);
+    out.leapMonth = leap != 0 && s.position == leap ? 1 : 0;
+    out.stem = Value(name.stem);
+    out.branch = Value(name.branch);
+    return true;
 }
 
 void ConvertSolarToLunar(ChartInput& input, const ReportFn& report, const std::filesystem::path& dataFile) {

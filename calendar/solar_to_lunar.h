@@ -32,6 +32,11 @@ inline constexpr int kHighestSolarYear = 5874897;
 // else a refusal naming the first wrong field ("year", "month" or "day") and what it
 // accepts ("a day from 1 to 28 in February 2023").
 std::optional<Refusal> CheckSolarDate(int day, int month, int year);
+// True exactly when CheckSolarDate refuses nothing, without putting a refusal together.
+constexpr bool IsSolarDate(int day, int month, int year) {
+    return year >= kLowestSolarYear && year <= kHighestSolarYear && day >= 1 &&
+           day <= SolarMonthLength(month, year, year < kFirstGregorianYear);
+}
 
 // Changes only lunarDay, lunarMonth, yearStem and yearBranch of `input`. A date that does
 // not exist (CheckSolarDate) changes nothing and is reported with the refusal's reason.
@@ -58,9 +63,20 @@ struct LunarYearName {
 };
 LunarYearName NameOfLunarYear(int lunarYear);
 
+// What a conversion that found its lunar date writes as texts, for a caller that writes
+// them itself. All ints: the fields are written and read one by one.
+struct LunarNumbers {
+    int day = 0;             // 1..30
+    int month = 0;           // a leap month has the number of the month it repeats
+    int leapMonth = 0;       // 1 when the date lies in the leap month
+    int stem = 0;            // of the year: Value(Stem), Value(Branch)
+    int branch = 0;
+};
+
 // The same conversion as ConvertSolarToLunar, with its outcome.
 ConversionOutcome ConvertSolarToLunarDetailed(ChartInput& input, const ReportFn& report,
                                               const std::filesystem::path& dataFile = kCalendarFileName);
+
 
 // The same conversions for a program that converts many dates: the file is read once and
 // again only when a look at it (one stat) shows it has changed, so a file replaced while
@@ -80,6 +96,11 @@ public:
     // Convert with the file as the last Refresh found it, for a caller that knows no newer
     // file can have been meant since (the dates came in the same read of input).
     ConversionOutcome ConvertAsRefreshed(ChartInput& input, const ReportFn& report);
+    // ConvertAsRefreshed's numbers for a date that exists (IsSolarDate), when the file as
+    // last refreshed was read and its table holds the date: true, and the same leap
+    // position is left behind (LeapMonthPosition). Otherwise false and nothing has
+    // changed: ConvertAsRefreshed gives that outcome.
+    bool ConvertToNumbers(int day, int month, int year, LunarNumbers& out) const;
 
 private:
     struct Cached;

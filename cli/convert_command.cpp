@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "calendar/solar_to_lunar.h"
+#include "chart/vocabulary.h"
 #include "cli/calendar_file.h"
 #include "cli/commands.h"
 #include "cli/flat_json.h"
@@ -149,6 +151,89 @@ void AppendResultJson(std::string& out, const Converted& c, bool notLoaded) {
     out += '}';
 }
 
+// AppendResultJson's line for a date the cache found, put together in place with copies of
+// fixed width: a name is copied eight bytes wide from a padded row, the room has the slack.
+struct PaddedName {
+    std::array<char, 8> text{};
+    std::size_t size = 0;
+};
+template <std::size_t N>
+constexpr std::array<PaddedName, N> PadNames(const std::array<std::string_view, N>& names) {
+    std::array<PaddedName, N> padded{};
+    for (std::size_t i = 0; i < N; ++i) {
+        if (names[i].size() > padded[i].text.size()) throw "name longer than its row";
+        for (std::size_t c = 0; c < names[i].size(); ++c) padded[i].text[c] = names[i][c];
+        padded[i].size = names[i].size();
+    }
+    return padded;
+}
+constexpr std::array<PaddedName, kStemCount> kPaddedStems = PadNames(kStemNames);
+constexpr std::array<PaddedName, kBranchCount> kPaddedBranches = PadNames(kBranchNames);
+
+struct SmallNumber {
+    std::array<char, 2> text{};
+    std::size_t size = 0;
+};
+constexpr std::array<SmallNumber, 100> MakeSmallNumbers() {
+    std::array<SmallNumber, 100> numbers{};
+    for (std::size_t v = 0; v < numbers.size(); ++v) {
+        if (v < 10) {
+            numbers[v] = {{static_cast<char>('0' + v), ' '}, 1};
+        } else {
+            numbers[v] = {{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}, 2};
+        }
+    }
+    return numbers;
+}
+constexpr std::array<SmallNumber, 100> kSmallNumbers = MakeSmallNumbers();
+
+constexpr std::string_view kFoundDay = R"({"lunarDay":")";
+constexpr std::string_view kFoundMonth = R"(","lunarMonth":")";
+constexpr std::string_view kFoundStem = R"(","yearStem":")";
+constexpr std::string_view kFoundBranch = R"(","yearBranch":")";
+constexpr std::string_view kFoundLeap = R"(","leapMonth":true})";
+constexpr std::string_view kFoundNotLeap = R"(","leapMonth":false})";
+constexpr std::size_t kFoundLineRoom = kFoundDay.size() + 11 + kFoundMonth.size() + 11 + kFoundStem.size() + 8 +
+                                       kFoundBranch.size() + 8 + kFoundNotLeap.size();
+using FoundLine = std::array<char, kFoundLineRoom>;
+
+std::string_view WriteFoundLine(FoundLine& room, const LunarNumbers& found) {
+    char* at = room.data();
+    const auto put = [&at](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    // Lunar days and months have one or two digits, copied two wide from their row;
+    // anything else is written in full.
+    const auto putNumber = [&at](int value) {
+        if (value >= 0 && value < 100) {
+            const SmallNumber& n = kSmallNumbers[static_cast<std::size_t>(value)];
+            std::memcpy(at, n.text.data(), n.text.size());
+            at += n.size;
+        } else {
+            at = std::to_chars(at, at + 11, value).ptr;
+        }
+    };
+    const auto putName = [&at](const PaddedName& name) {
+        std::memcpy(at, name.text.data(), name.text.size());
+        at += name.size;
+    };
+    put(kFoundDay);
+    putNumber(found.day);
+    put(kFoundMonth);
+    putNumber(found.month);
+    put(kFoundStem);
+    putName(kPaddedStems[static_cast<std::size_t>(found.stem)]);
+    put(kFoundBranch);
+    putName(kPaddedBranches[static_cast<std::size_t>(found.branch)]);
+    if (found.leapMonth != 0) {
+        put(kFoundLeap);
+    } else {
+        put(kFoundNotLeap);
+    }
+    return {room.data(), static_cast<std::size_t>(at - room.data())};
+}
+
 std::string ErrorLine(long long lineNumber, std::string_view reason) {
     Json j = Json::object();
     j["error"] = "line " + std::to_string(lineNumber) + ": " + std::string(reason);
@@ -193,31 +278,50 @@ bool ReadQuickly(std::string_view line, SolarDate& date) {
     return true;
 }
 
+// `part`, then an integer of one to nine digits without a leading zero (nor -0), from `at`.
+template <std::size_t N>
+bool ReadPartAndInteger(std::string_view line, std::size_t& at, const char (&part)[N], int& value) {
+    constexpr std::size_t kSize = N - 1;
+    if (line.size() - at < kSize || std::memcmp(line.data() + at, part, kSize) != 0) return false;
+    at += kSize;
+    // One or two digits and no third, as days and months come, read without the loop.
+    if (line.size() - at >= 3) {
+        const auto digitAt = [&line, at](std::size_t i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(line[at + i])) - '0';
+        };
+        const unsigned first = digitAt(0), second = digitAt(1), third = digitAt(2);
+        if (first < 10 && (second >= 10 || third >= 10)) {
+            const bool two = second < 10;
+            if (two && first == 0) return false;
+            value = static_cast<int>(two ? first * 10 + second : first);
+            at += two ? 2 : 1;
+            return true;
+        }
+    }
+    const auto isDigit = [&line](std::size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
+    const bool negative = at < line.size() && line[at] == '-';
+    if (negative) ++at;
+    const std::size_t from = at;
+    int read = 0;
+    while (at - from < 9 && isDigit(at)) read = read * 10 + (line[at++] - '0');
+    const std::size_t digits = at - from;
+    if (digits == 0 || isDigit(at) || (digits > 1 && line[from] == '0') || (negative && read == 0)) return false;
+    value = negative ? -read : read;
+    return true;
+}
+
 // The line as callers of convert --batch write it, {"solarDay":D,"solarMonth":M,"solarYear":Y}
 // with no blanks and integers of at most nine digits, read in one pass; any other line
 // (another order, blanks, a leading zero, -0, more digits) is ReadQuickly's, which reads
 // such a line to the same date.
 bool ReadCanonically(std::string_view line, SolarDate& date) {
-    static constexpr std::array<std::string_view, 3> kParts{R"({"solarDay":)", R"(,"solarMonth":)", R"(,"solarYear":)"};
-    std::array<int, 3> values{};
     std::size_t at = 0;
-    const auto isDigit = [&line](std::size_t i) { return i < line.size() && line[i] >= '0' && line[i] <= '9'; };
-    for (std::size_t k = 0; k < kParts.size(); ++k) {
-        if (line.substr(at, kParts[k].size()) != kParts[k]) return false;
-        at += kParts[k].size();
-        const bool negative = at < line.size() && line[at] == '-';
-        if (negative) ++at;
-        const std::size_t from = at;
-        int value = 0;
-        while (at - from < 9 && isDigit(at)) value = value * 10 + (line[at++] - '0');
-        const std::size_t digits = at - from;
-        if (digits == 0 || isDigit(at) || (digits > 1 && line[from] == '0') || (negative && value == 0)) return false;
-        values[k] = negative ? -value : value;
-    }
-    if (line.substr(at) != "}") return false;
-    date.day = values[0];
-    date.month = values[1];
-    date.year = values[2];
+    SolarDate read;
+    if (!ReadPartAndInteger(line, at, R"({"solarDay":)", read.day) ||
+        !ReadPartAndInteger(line, at, R"(,"solarMonth":)", read.month) ||
+        !ReadPartAndInteger(line, at, R"(,"solarYear":)", read.year) || line.size() - at != 1 || line[at] != '}')
+        return false;
+    date = read;
     return true;
 }
 
@@ -273,8 +377,27 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
     // line, its texts keep their room.
     const ChartInput initial;
     Converted c;
+    LunarNumbers found;
+    FoundLine foundLine;
     JsonLinesRun run(io, kCommand);
+    const auto lookAtTheFile = [&] {
+        if (lookedAt != run.InputReads()) {
+            cache.Refresh();
+            lookedAt = run.InputReads();
+        }
+    };
     while (run.Next()) {
+        // The usual line, a date that exists, within the window's limits, that the table
+        // holds: answered from the cache. Anything else goes the whole way below.
+        if (SolarDate quick; run.Problem().empty() && ReadCanonically(run.Text(), quick) &&
+                             IsSolarDate(quick.day, quick.month, quick.year) && WithinLimits(quick)) {
+            lookAtTheFile();
+            if (cache.ConvertToNumbers(quick.day, quick.month, quick.year, found)) {
+                lastLoadError.clear();
+                if (!run.Answer(WriteFoundLine(foundLine, found))) break;
+                continue;
+            }
+        }
         std::string reason = run.Problem();
         std::optional<SolarDate> date;
         if (reason.empty()) date = ParseBatchLine(run.Text(), reason);
@@ -291,10 +414,7 @@ int RunBatchConvert(const std::filesystem::path& dataFile, Streams io) {
         }
         const auto where = [&run] { return "line " + std::to_string(run.Number()) + ": "; };
         if (!WithinLimits(*date)) WarnOutsideLimits(*date, io.err, where());
-        if (lookedAt != run.InputReads()) {
-            cache.Refresh();
-            lookedAt = run.InputReads();
-        }
+        lookAtTheFile();
         bool notLoaded = false;
         c.input = initial;
         c.input.solarDay = date->day;

@@ -1,10 +1,12 @@
 // The calendar layer on an arbitrary table block with arbitrary day numbers, kinds and
 // dates: results are only 0, -1 or -2, every search ends, and nothing reads outside the
 // block (the block is copied to a buffer of exactly its size, so ASan sees any overrun).
+// The table's years decoded once answer every search as the bytes do.
 
 #include <vector>
 
 #include "calendar/lunar_calendar.h"
+#include "calendar/lunar_table.h"
 #include "fuzz/check.h"
 #include "fuzz/fuzz_input.h"
 
@@ -44,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ORVAN_FUZZ_CHECK(outMonth >= 1 && outMonth <= 13);
         } else {
             ORVAN_FUZZ_CHECK(outDay == -1);
+        }
+    }
+    if (const std::optional<orvan::LunarTable> table = orvan::LunarTable::View(block)) {
+        const orvan::DecodedLunarTable decoded(*table);
+        for (orvan::DayNumber d : {dayNumber, lunarDay}) {
+            for (int guess : {orvan::LunarFirstGuess(d), year}) {
+                const orvan::LunarSearch a = table->Search(d, guess), b = decoded.Search(d, guess);
+                ORVAN_FUZZ_CHECK(a.result == b.result && a.day == b.day && a.position == b.position && a.year == b.year &&
+                                 a.decodedAny == b.decodedAny && (!a.decodedAny || a.leapPosition == b.leapPosition));
+            }
         }
     }
     const int leap = orvan::LeapMonthPosition();

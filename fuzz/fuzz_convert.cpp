@@ -1,6 +1,7 @@
 // The conversion core on an arbitrary calendar file and solar date: it always ends, says
 // "Calendar data not loaded" at most once, and writes a decimal day and month; a date that
-// does not exist is reported once with its refusal and changes nothing.
+// does not exist is reported once with its refusal and changes nothing. The cached file's
+// quick answer is the conversion's own, with the same leap position left behind.
 
 #include <cstdio>
 #include <filesystem>
@@ -80,5 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ORVAN_FUZZ_CHECK(IsDecimal(input.lunarDay));
     ORVAN_FUZZ_CHECK(IsDecimal(input.lunarMonth));
+    if (!refusal) {
+        orvan::CalendarFileCache cache(FilePath());
+        cache.Refresh();
+        orvan::LunarNumbers found;
+        const bool converted = cache.ConvertToNumbers(before.solarDay, before.solarMonth, before.solarYear, found);
+        const int leapFound = orvan::LeapMonthPosition();
+        orvan::ChartInput again = before;
+        const orvan::ConversionOutcome outcome = cache.ConvertAsRefreshed(again, nullptr);
+        ORVAN_FUZZ_CHECK(converted == (outcome.tableLoaded && outcome.result == orvan::kOk));
+        if (converted) {
+            ORVAN_FUZZ_CHECK(std::to_string(found.day) == again.lunarDay && std::to_string(found.month) == again.lunarMonth);
+            ORVAN_FUZZ_CHECK((found.leapMonth != 0) == outcome.leapMonth && leapFound == orvan::LeapMonthPosition());
+            ORVAN_FUZZ_CHECK(orvan::kStemNames[static_cast<std::size_t>(found.stem)] == again.yearStem &&
+                             orvan::kBranchNames[static_cast<std::size_t>(found.branch)] == again.yearBranch);
+        }
+    }
     return 0;
 }

@@ -89,5 +89,55 @@ TEST(CalendarFileCache, ConvertsWithTheFileAsLastLookedAt) {
     fs::remove_all(dir);
 }
 
+// ConvertToNumbers gives the texts ConvertAsRefreshed writes and leaves the same leap position,
+// for every day of 1800-2199 and both ends of the table; where the table does not hold the
+// date, or there is no table, it finds nothing and leaves the leap position alone.
+TEST(CalendarFileCache, FindsWhatTheConversionWrites) {
+    const fs::path dir = fs::temp_directory_path() / ("orvan-calendar-find-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "date.dat";
+    fs::copy_file(kDataDir / "date.dat", file, fs::copy_options::overwrite_existing);
+    CalendarFileCache cache(file);
+    LunarNumbers numbers;
+    EXPECT_FALSE(cache.ConvertToNumbers(29, 1, 1968, numbers)) << "nothing is cached before the first look";
+    cache.Refresh();
+
+    struct Span { int fromYear, toYear; };
+    for (const Span span : {Span{1800, 2199}, Span{-2, 1}, Span{2984, 2993}}) {
+        for (int year = span.fromYear; year <= span.toYear; ++year) {
+            for (int month = 1; month <= 12; ++month) {
+                for (int day = 1; !CheckSolarDate(day, month, year); ++day) {
+                    SCOPED_TRACE(testing::Message() << day << "/" << month << "/" << year);
+                    const int leapBefore = LeapMonthPosition();
+                    const bool found = cache.ConvertToNumbers(day, month, year, numbers);
+                    const int leapFound = LeapMonthPosition();
+                    SetLeapMonthPosition(leapBefore);
+                    ChartInput input;
+                    input.solarDay = day, input.solarMonth = month, input.solarYear = year;
+                    const ConversionOutcome outcome = cache.ConvertAsRefreshed(input, nullptr);
+                    ASSERT_EQ(found, outcome.result == kOk);
+                    if (!found) {
+                        ASSERT_EQ(leapFound, leapBefore);
+                        continue;
+                    }
+                    ASSERT_EQ(std::to_string(numbers.day), input.lunarDay);
+                    ASSERT_EQ(std::to_string(numbers.month), input.lunarMonth);
+                    ASSERT_EQ(numbers.leapMonth != 0, outcome.leapMonth);
+                    ASSERT_EQ(kStemNames[static_cast<std::size_t>(numbers.stem)], input.yearStem);
+                    ASSERT_EQ(kBranchNames[static_cast<std::size_t>(numbers.branch)], input.yearBranch);
+                    ASSERT_EQ(leapFound, LeapMonthPosition());
+                }
+            }
+        }
+    }
+    std::ofstream(file, std::ios::binary) << "not a calendar";
+    cache.Refresh();
+    EXPECT_FALSE(cache.ConvertToNumbers(29, 1, 1968, numbers));
+    fs::remove(file);
+    cache.Refresh();
+    EXPECT_FALSE(cache.ConvertToNumbers(29, 1, 1968, numbers));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace orvan

@@ -114,6 +114,28 @@ TEST(SolarCalendar, ExtremeDatesGiveADayNumber) {
     }
 }
 
+// A solar day number is its year's layout summed: the first day, the months before (13
+// at most), the day. Years around 0 and 1582, and where the first day leaves 32 bits.
+TEST(SolarCalendar, DayNumberIsTheLayoutSummed) {
+    std::vector<int> years;
+    for (int y = -2100; y <= 2100; ++y) years.push_back(y);
+    for (const int y : {-5884202, -5884201, 5874897, 5874898, INT_MIN, INT_MAX, -400000, 400000})
+        years.push_back(y);
+    for (const CalendarKind kind : {kG, kJ}) {
+        for (const int year : years) {
+            const YearLayout layout = SolarYearLayout(year, kind == kJ);
+            std::int64_t before = 0;
+            for (int month = -1; month <= 15; ++month) {
+                for (const int day : {1, 29, 31, 0, -3, 400}) {
+                    const auto expected = static_cast<DayNumber>(std::int64_t{layout.firstDay} + before + day - 1);
+                    ASSERT_EQ(DateToDayNumber(day, month, year, kind), expected) << day << "/" << month << "/" << year;
+                }
+                if (month >= 1 && month <= 13) before += layout.monthLengths[static_cast<std::size_t>(month - 1)];
+            }
+        }
+    }
+}
+
 TEST(CalendarKinds, OtherKindsAreRejected) {
     for (int code : {2, 3, 4, 5, 7, -1}) {
         SCOPED_TRACE(code);

@@ -105,5 +105,69 @@ TEST(LunarTableValue, TwoMeridiansSideBySide) {
     }
 }
 
+void ExpectSameSearch(const LunarSearch& a, const LunarSearch& b) {
+    ASSERT_EQ(a.result, b.result);
+    ASSERT_EQ(a.day, b.day);
+    ASSERT_EQ(a.position, b.position);
+    ASSERT_EQ(a.year, b.year);
+    ASSERT_EQ(a.decodedAny, b.decodedAny);
+    if (a.decodedAny) {
+        ASSERT_EQ(a.leapPosition, b.leapPosition);
+    }
+}
+
+// The decoded years answer every search as the bytes do: found days, days in no year,
+// guesses off the table, the step limit and records that do not join or do not decode.
+TEST(DecodedLunarTableValue, SearchesAsTheBytesDo) {
+    using test_tables::EncodeTable;
+    using test_tables::TestYear;
+    const std::vector<TestYear> printed = test_tables::PrintedNewYearTable();
+    const std::size_t i2004 = 4641 - 4617;
+    std::vector<TestYear> gap = printed, overlap = printed;
+    gap[i2004 + 1].firstDay += 10;
+    overlap[i2004 + 1].firstDay -= 10;
+    // 2004's record with leap field 13, which names no month position.
+    std::vector<std::uint8_t> badRecord = test_tables::Header(static_cast<int>(printed.size()), 4617);
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const std::uint32_t record = test_tables::EncodeRecord(printed[i]);
+        test_tables::PutRecord(badRecord, i == i2004 ? record + 8192u * (13 - static_cast<std::uint32_t>(printed[i].leapField)) : record);
+    }
+    const std::vector<TestYear> long9000 = test_tables::MeanLunationTable(2636, 9000);
+
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; int stride; std::vector<int> guessMoves; };
+    const Case kCases[] = {
+        {"date.dat", {}, 1, {0, 1, -1}},
+        {"date-utc8.dat", {}, 1, {0, 2, -2}},
+        {"gap", EncodeTable(gap), 1, {0, 1, -1, 40}},
+        {"overlap", EncodeTable(overlap), 1, {0, 1, -1, -40}},
+        {"bad record", badRecord, 1, {0, 3, -3}},
+        {"empty", test_tables::Header(0, 4617), 97, {0}},
+        {"9000 years", EncodeTable(long9000), 3889, {0, -8500, 8500}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = c.bytes;
+        if (bytes.empty()) {
+            std::ifstream in(std::string(ORVAN_SOURCE_DIR "/data/") + c.name, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::optional<LunarTable> table = LunarTable::View(bytes);
+        ASSERT_TRUE(table);
+        const DecodedLunarTable decoded(*table);
+        LunarYearRecord first, last;
+        const bool any = table->Decode(table->FirstYear(), first) == kOk &&
+                         table->Decode(table->FirstYear() + table->YearCount() - 1, last) == kOk;
+        const DayNumber from = any ? first.firstDay - 800 : GregorianJdn(1900, 1, 1);
+        const DayNumber to = any ? last.nextFirstDay + 800 : GregorianJdn(2100, 1, 1);
+        for (DayNumber d = from; d < to; d += c.stride) {
+            ASSERT_NO_FATAL_FAILURE(ExpectSameSearch(decoded.Find(d), table->Find(d))) << d;
+            for (int move : c.guessMoves) {
+                const int guess = LunarFirstGuess(d) + move;
+                ASSERT_NO_FATAL_FAILURE(ExpectSameSearch(decoded.Search(d, guess), table->Search(d, guess))) << d;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvan

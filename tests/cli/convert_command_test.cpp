@@ -231,6 +231,32 @@ TEST_F(ConvertCommandTest, BatchReadsCompactLinesAsSpacedOnes) {
     }
 }
 
+// A date the table does not hold keeps the month shift of the leap position the line
+// before left, whether that line was compact or spaced: 2012 repeats month 4, 2013 has no
+// leap month, and 1970 lies before the table.
+TEST_F(ConvertCommandTest, BatchCarriesTheLeapPositionToTheNextLine) {
+    const std::string input =
+        "{\"solarDay\":19,\"solarMonth\":6,\"solarYear\":2012}\n"
+        "{\"solarDay\":1,\"solarMonth\":6,\"solarYear\":1970}\n"
+        "{\"solarDay\":1,\"solarMonth\":6,\"solarYear\":2013}\n"
+        "{\"solarDay\":1,\"solarMonth\":6,\"solarYear\":1970}\n"
+        "{ \"solarDay\": 19, \"solarMonth\": 6, \"solarYear\": 2012 }\n"
+        "{\"solarDay\":1,\"solarMonth\":6,\"solarYear\":1970}\n";
+    const auto r = Run({"--batch"}, input);
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> lines;
+    for (std::size_t from = 0, end; (end = r.out.find('\n', from)) != std::string::npos; from = end + 1)
+        lines.push_back(r.out.substr(from, end - from));
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    const std::string shifted = "{\"lunarDay\":\"-1\",\"lunarMonth\":\"5\",";
+    const std::string unshifted = "{\"lunarDay\":\"-1\",\"lunarMonth\":\"6\",";
+    EXPECT_EQ(lines[1].substr(0, shifted.size()), shifted);
+    EXPECT_EQ(lines[3].substr(0, unshifted.size()), unshifted);
+    EXPECT_EQ(lines[5].substr(0, shifted.size()), shifted);
+    EXPECT_EQ(lines[0], lines[4]);
+    EXPECT_NE(lines[0].find("\"leapMonth\":false"), std::string::npos);
+}
+
 TEST_F(ConvertCommandTest, BatchWithoutTheFile) {
     std::filesystem::remove(file_);
     const auto r = Run({"--batch"}, "{\"solarDay\":22,\"solarMonth\":1,\"solarYear\":2004}\n");
