@@ -141,9 +141,10 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
             return UsageError(kCommand, refused->reason + " (accepted: " + refused->accepted + ")", io);
     }
     cast::Caster caster(DataDirOf(parsed));
-    Outcome<cast::Cast> outcome = caster.Run(request);
-    if (!outcome) return ReportRefusal(kCommand, outcome.refusal(), io);
-    const cast::Cast& chart = *outcome;
+    // Cast in place: a cast is large, and moving one out of Run copies all of it.
+    cast::Cast chart;
+    if (const std::optional<Refusal> refused = caster.RunInto(request, chart))
+        return ReportRefusal(kCommand, *refused, io);
     const ChartInput& input = chart.input;
     const ChartSheet& sheet = chart.sheet;
     const ChartResult result = chart.result;
