@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -16,10 +17,64 @@ namespace {
 
 using PK = PlaceKind;
 using PR = PlaceRegion;
-constexpr std::array kPlaces = std::to_array<Place>({
+// The rows as the generator writes them, read only while compiling to pack them below.
+constexpr std::array kRows = std::to_array<Place>({
 #include "birth/place_rows.inc"
 });
-static_assert(kPlaces.size() == 222);
+constexpr std::size_t kRowCount = 222;
+static_assert(kRows.size() == kRowCount);
+
+// The rows' texts in one block, each text as its offset and length there: a table of
+// offsets needs no relocation, so a process that never looks a place up has none of it
+// written by the loader at its start. The rows are put together on first use.
+struct TextSpan {
+    std::uint32_t offset;
+    std::uint32_t size;
+};
+struct PackedRow {
+    TextSpan name, asciiName, aliases, country, zone;
+    PlaceKind kind;
+    double latitude, longitude;
+    PlaceRegion region;
+};
+constexpr std::size_t kTextBytes = [] {
+    std::size_t n = 0;
+    for (const Place& p : kRows) n += p.name.size() + p.asciiName.size() + p.aliases.size() + p.country.size() + p.zone.size();
+    return n;
+}();
+struct PackedRows {
+    std::array<char, kTextBytes> text{};
+    std::array<PackedRow, kRowCount> rows{};
+};
+constexpr PackedRows kPacked = [] {
+    PackedRows packed;
+    std::uint32_t end = 0;
+    auto put = [&packed, &end](std::string_view text) {
+        const TextSpan span{end, static_cast<std::uint32_t>(text.size())};
+        for (char c : text) packed.text[end++] = c;
+        return span;
+    };
+    for (std::size_t i = 0; i < kRowCount; ++i) {
+        const Place& p = kRows[i];
+        packed.rows[i] = {put(p.name),  put(p.asciiName), put(p.aliases), put(p.country), put(p.zone),
+                          p.kind,       p.latitude,       p.longitude,    p.region};
+    }
+    return packed;
+}();
+
+// On the heap, so the compiler cannot fold the rows back into a table the loader relocates.
+const std::vector<Place>& Places() {
+    static const std::vector<Place> places = [] {
+        auto text = [](TextSpan span) { return std::string_view(kPacked.text.data() + span.offset, span.size); };
+        std::vector<Place> rows;
+        rows.reserve(kRowCount);
+        for (const PackedRow& r : kPacked.rows)
+            rows.push_back({text(r.name), text(r.asciiName), text(r.aliases), r.kind, text(r.country), r.latitude,
+                            r.longitude, text(r.zone), r.region});
+        return rows;
+    }();
+    return places;
+}
 
 // One folded name of one row. rank orders the rows a name may mean: the names records carry
 // before the 2025 units, a row's own name before its aliases.
@@ -37,8 +92,8 @@ bool Before(const NameKey& a, const NameKey& b) {
 class PlaceIndex {
 public:
     PlaceIndex() {
-        for (std::size_t row = 0; row < kPlaces.size(); ++row) {
-            const Place& p = kPlaces[row];
+        for (std::size_t row = 0; row < kRowCount; ++row) {
+            const Place& p = Places()[row];
             const int group = p.kind == PlaceKind::Province2025 ? 2 : 0;
             Add(p.name, p.name, group, row);
             Add(p.asciiName, p.name, group, row);
@@ -53,7 +108,7 @@ public:
         std::sort(keys_.begin(), keys_.end(), [](const NameKey& a, const NameKey& b) {
             return a.folded != b.folded ? a.folded < b.folded : Before(a, b);
         });
-        for (const NameKey& k : keys_) exact_.try_emplace(k.folded, &kPlaces[k.row]);
+        for (const NameKey& k : keys_) exact_.try_emplace(k.folded, &Places()[k.row]);
     }
 
     const Place* Find(std::string_view typed) const {
@@ -103,7 +158,7 @@ private:
             if (std::find(names.begin(), names.end(), k->folded) != names.end()) continue;
             rows.push_back(k->row);
             names.push_back(k->folded);
-            out.push_back({k->text, &kPlaces[k->row]});
+            out.push_back({k->text, &Places()[k->row]});
         }
         return out;
     }
@@ -135,7 +190,7 @@ const PlaceIndex& Index() {
 
 }  // namespace
 
-std::span<const Place> AllPlaces() { return kPlaces; }
+std::span<const Place> AllPlaces() { return Places(); }
 const Place* FindPlace(std::string_view typed) { return Index().Find(typed); }
 
 const Place* NearestPlace(double latitude, double longitude) {
@@ -143,7 +198,7 @@ const Place* NearestPlace(double latitude, double longitude) {
     constexpr double kRadian = 3.14159265358979323846 / 180.0;
     const Place* nearest = nullptr;
     double best = 2.0;
-    for (const Place& p : kPlaces) {
+    for (const Place& p : Places()) {
         const double dLat = std::sin((p.latitude - latitude) * kRadian / 2);
         const double dLon = std::sin((p.longitude - longitude) * kRadian / 2);
         const double h = dLat * dLat + std::cos(latitude * kRadian) * std::cos(p.latitude * kRadian) * dLon * dLon;

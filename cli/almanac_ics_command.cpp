@@ -30,17 +30,19 @@ constexpr std::string_view kAbout =
     "shared. UIDs keep the holiday's key or the person's id, the rite and the year: importing a\n"
     "newer file updates the events. DTSTAMP is now, or SOURCE_DATE_EPOCH when it is set.\n\n";
 
-const std::vector<OptionDef> kOptions = [] {
+// Built by the command that uses them, not at every start of the program.
+std::vector<OptionDef> Options() {
     std::vector<OptionDef> defs{{"ics", "", "write the iCalendar file (required)"},
                                 {"db", "FILE", "add the anniversaries of this people book"}};
     defs.insert(defs.end(), FeedOptions().begin(), FeedOptions().end());
     return defs;
-}();
+}
 
 }  // namespace
 
 int RunAlmanacIcs(std::span<const std::string_view> args, Streams io) {
     ParsedArgs parsed;
+    static const std::vector<OptionDef> kOptions = Options();
     if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
         return *status;
     if (!parsed.Has("ics")) return UsageError(kCommand, "needs --ics (the only output of this build)", io);

@@ -34,12 +34,13 @@ constexpr std::array<OptionDef, 5> kBatchOptions{{
     {"allow-partial", "", "chart the texts exactly as given, with no check"},
     {"data-dir", "DIR", "where date.dat and date-utc8.dat are, for birth keys (default: as convert finds date.dat)"},
 }};
-const std::vector<OptionDef> kOptions = [] {
+// Built by the command that uses them, not at every start of the program.
+std::vector<OptionDef> Options() {
     std::vector<OptionDef> all(kBatchOptions.begin(), kBatchOptions.end());
     all.insert(all.end(), kLayerOptions.begin(), kLayerOptions.end());
     all.insert(all.end(), SchoolOptions().begin(), SchoolOptions().end());
     return all;
-}();
+}
 
 constexpr std::string_view kAbout =
     "Usage: orvan-cli batch [OPTIONS] < input.jsonl\n"
@@ -64,6 +65,7 @@ int RunBatch(std::span<const std::string_view> args, Streams io) { return RunBat
 
 int RunBatch(std::span<const std::string_view> args, Streams io, const BatchObserver& observe) {
     ParsedArgs parsed;
+    static const std::vector<OptionDef> kOptions = Options();
     if (const std::optional<int> status = ParseCommandLine(args, kOptions, kCommand, kAbout, io, parsed))
         return *status;
     const bool carrySheet = parsed.Has("carry-sheet");

@@ -48,12 +48,13 @@ constexpr std::array<OptionDef, 13> kChartOptions{{
     {"explain", "KEY",  "why each placement of star KEY (TuVi, LuuThaiTue, HoaLoc, ...) or of every line (all) stands where it does"},
 }};
 // clang-format on
-const std::vector<OptionDef> kOptions = [] {
+// Built by the command that uses them, not at every start of the program.
+std::vector<OptionDef> Options() {
     std::vector<OptionDef> all(kChartOptions.begin(), kChartOptions.end());
     all.insert(all.end(), kLayerOptions.begin(), kLayerOptions.end());
     all.insert(all.end(), SchoolOptions().begin(), SchoolOptions().end());
     return all;
-}();
+}
 
 constexpr std::string_view kAbout =
     "Usage: orvan-cli chart [OPTIONS]\n"
@@ -97,7 +98,7 @@ enum class Format { Text, Json, Svg, Markdown };
 }  // namespace
 
 int RunChart(std::span<const std::string_view> args, Streams io) {
-    static const std::vector<OptionDef> kAllOptions = WithBirthOptions(kOptions);
+    static const std::vector<OptionDef> kAllOptions = WithBirthOptions(Options());
     ParsedArgs parsed;
     if (const std::optional<int> status = ParseCommandLine(args, kAllOptions, kCommand, kAbout, io, parsed))
         return *status;
@@ -141,9 +142,10 @@ int RunChart(std::span<const std::string_view> args, Streams io) {
             return UsageError(kCommand, refused->reason + " (accepted: " + refused->accepted + ")", io);
     }
     cast::Caster caster(DataDirOf(parsed));
-    Outcome<cast::Cast> outcome = caster.Run(request);
-    if (!outcome) return ReportRefusal(kCommand, outcome.refusal(), io);
-    const cast::Cast& chart = *outcome;
+    // Cast in place: a cast is large, and moving one out of Run copies all of it.
+    cast::Cast chart;
+    if (const std::optional<Refusal> refused = caster.RunInto(request, chart))
+        return ReportRefusal(kCommand, *refused, io);
     const ChartInput& input = chart.input;
     const ChartSheet& sheet = chart.sheet;
     const ChartResult result = chart.result;

@@ -51,5 +51,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # dependencies read off the binaries by dpkg-shlibdeps
+# The people book loads SQLite only when a book is opened, so no binary records it: named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsqlite3-0 (>= 3.20.0)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

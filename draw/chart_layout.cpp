@@ -136,8 +136,9 @@ bool StartsColumn(std::string_view text, std::size_t i) {
 
 std::size_t DisplayWidth(std::string_view text) {
     std::size_t columns = 0;
+    // Most texts are VIQR or spaces: an ASCII byte always starts a column.
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (StartsColumn(text, i)) ++columns;
+        if (static_cast<unsigned char>(text[i]) < 0x80 || StartsColumn(text, i)) ++columns;
     return columns;
 }
 

@@ -6,13 +6,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace orvan::io {
+
+// The bytes of a stream buffer, left unset: a page is touched only once data reaches it,
+// so a command that writes a little or reads nothing does not fault in the whole buffer.
+class RawBuffer {
+public:
+    explicit RawBuffer(std::size_t size) : data_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_;
+};
 
 // "<name>: <reason>" of a failed read.
 class StreamError : public std::runtime_error {
@@ -45,7 +58,7 @@ private:
 
     int fd_;
     std::string name_;
-    std::vector<char> buffer_;
+    RawBuffer buffer_;
     int errno_ = 0;
 };
 
@@ -77,7 +90,7 @@ private:
     int wakeFd_;
     bool woken_ = false;
     std::uint64_t reads_ = 0;
-    std::vector<char> buffer_;
+    RawBuffer buffer_;
 };
 
 }  // namespace orvan::io

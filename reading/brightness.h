@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -60,13 +61,22 @@ public:
     static constexpr int kSlotBits = 11;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     Entry& SlotFor(std::string_view text) {
+        if (!entries_) entries_ = std::make_unique<std::array<Entry, kSlots>>();
         // Fibonacci hashing spreads the packed literal addresses over the slots.
         const std::uint64_t address = reinterpret_cast<std::uintptr_t>(text.data()) + text.size();
-        return entries_[static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits))];
+        return (*entries_)[static_cast<std::size_t>((address * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits))];
     }
 
+    RatingCache() = default;
+    // A copy starts empty: what the cache holds is only found again.
+    RatingCache(const RatingCache&) {}
+    RatingCache& operator=(const RatingCache&) { return *this; }
+    RatingCache(RatingCache&&) noexcept = default;
+    RatingCache& operator=(RatingCache&&) noexcept = default;
+
 private:
-    std::array<Entry, kSlots> entries_{};
+    // Made by the first look-up: a cast without layers never fills these 48 KB.
+    std::unique_ptr<std::array<Entry, kSlots>> entries_;
 };
 
 // Fills `out` with the rated lines of every palace in line order, reusing its capacity.

@@ -6,6 +6,7 @@
 // sides, and by the extra stars their sources name.
 
 #include <algorithm>
+#include <memory>
 
 #include "reading/star_keys.h"
 
@@ -439,8 +440,11 @@ std::size_t PatternHit::Palaces(std::array<RingPos, 6>& out) const {
 
 void ReadPatterns(const ChartSheet& sheet, std::optional<Stem> yearStem, BrightnessTable table, PatternScope scope,
                   std::vector<PatternHit>& out) {
-    thread_local RatingCache cache;
-    ReadPatterns(sheet, yearStem, table, scope, out, cache);
+    // On the heap at first use: a cache held in thread-local storage itself would be copied
+    // into every thread, the main one at process start, whether it reads patterns or not.
+    thread_local std::unique_ptr<RatingCache> cache;
+    if (!cache) cache = std::make_unique<RatingCache>();
+    ReadPatterns(sheet, yearStem, table, scope, out, *cache);
 }
 
 void ReadPatterns(const ChartSheet& sheet, std::optional<Stem> yearStem, BrightnessTable table, PatternScope scope,

@@ -4,7 +4,6 @@
 #include "store/people_book.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "chart/text_fold.h"
 #include "store/person_lines.h"
 #include "store/schema.h"
+#include "store/sqlite_library.h"
 #include "store/sqlite_statement.h"
 
 namespace orvan::store {
@@ -113,9 +113,9 @@ std::string TagKey(std::string_view tag) {
 }
 
 void TagKeyFunction(sqlite3_context* context, int, sqlite3_value** values) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
-    const std::string key = TagKey(text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(values[0]))) : "");
-    sqlite3_result_text(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const auto* text = reinterpret_cast<const char*>(Sqlite().value_text(values[0]));
+    const std::string key = TagKey(text ? std::string_view(text, static_cast<std::size_t>(Sqlite().value_bytes(values[0]))) : "");
+    Sqlite().result_text(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
 // Prepared once per operation and reused for every person it writes.
@@ -161,7 +161,7 @@ struct Writer {
         insert.Bind(index, person.created).Bind(index + 1, person.changed).Bind(index + 2, person.lastOpened);
         insert.Bind(index + 3, Fold(person.name)).Bind(index + 4, NextRecent());
         if (const int rc = insert.Run(); rc != SQLITE_OK) return rc;
-        person.id = sqlite3_last_insert_rowid(db);
+        person.id = Sqlite().last_insert_rowid(db);
         return WriteTags(person);
     }
 
@@ -275,7 +275,9 @@ std::filesystem::path DefaultBookPath() {
 PeopleBook::PeopleBook(std::filesystem::path file, BookOptions options)
     : file_(std::move(file)), options_(std::move(options)) {}
 
-PeopleBook::~PeopleBook() { sqlite3_close_v2(db_); }
+PeopleBook::~PeopleBook() {
+    if (db_ != nullptr) Sqlite().close_v2(db_);
+}
 
 Millis PeopleBook::Now() const {
     if (options_.clock) return options_.clock();
@@ -287,7 +289,7 @@ BookStatus PeopleBook::Fail(int code, std::string_view doing) const {
     BookStatus status{BookError::Io, file_.string() + ": "};
     std::string_view text = "the book could not be read or written";
     const int primary = code & 0xff;
-    const int sysErrno = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+    const int sysErrno = db_ != nullptr ? Sqlite().system_errno(db_) : 0;
     for (const ErrorRow& row : kErrors)
         if (row.primary == primary) status.error = row.error, text = row.text;
     // A short write for want of room, or past the file-size limit, surfaces as an I/O error.
@@ -295,7 +297,7 @@ BookStatus PeopleBook::Fail(int code, std::string_view doing) const {
         status.error = BookError::Full, text = "the disk is full";
     status.message.append(text);
     if (!doing.empty()) status.message.append("; ").append(doing);
-    const char* detail = db_ != nullptr && sqlite3_errcode(db_) == code ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    const char* detail = db_ != nullptr && Sqlite().errcode(db_) == code ? Sqlite().errmsg(db_) : Sqlite().errstr(code);
     status.message.append(" (").append(detail).append(")");
     return status;
 }
@@ -324,6 +326,9 @@ BookStatus PeopleBook::Open(const std::filesystem::path& file, std::unique_ptr<P
 // Opens the file, refuses anything that is not a sound book of a known version, and brings
 // an older book up to date. With `create` a missing file becomes a new, empty book.
 BookStatus PeopleBook::Connect(bool create) {
+    if (std::string why; !LoadSqlite(why))
+        return {BookError::Io, file_.string() + ": the book cannot be opened without the SQLite library" +
+                                   (create ? "; nothing was changed (" : " (") + why + ")"};
     readOnly_ = !create && !MayWrite(file_);
     int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     std::string name = file_.string();
@@ -335,19 +340,19 @@ BookStatus PeopleBook::Connect(bool create) {
         name = FileUri(file_) + "?immutable=1";
         flags |= SQLITE_OPEN_URI;
     }
-    if (const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
+    if (const int rc = Sqlite().open_v2(name.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
         BookStatus status = Fail(rc, create ? "nothing was changed" : "");
-        sqlite3_close_v2(db_);
+        Sqlite().close_v2(db_);
         db_ = nullptr;
         return status;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
-    sqlite3_create_function_v2(db_, "tag_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+    Sqlite().extended_result_codes(db_, 1);
+    Sqlite().busy_timeout(db_, options_.busyTimeoutMs);
+    Sqlite().create_function_v2(db_, "tag_key", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                TagKeyFunction, nullptr, nullptr, nullptr);
     auto fail = [this](int rc, std::string_view doing) {
         BookStatus status = Fail(rc, doing);
-        sqlite3_close_v2(db_);
+        Sqlite().close_v2(db_);
         db_ = nullptr;
         return status;
     };
@@ -363,12 +368,12 @@ BookStatus PeopleBook::Connect(bool create) {
     }
     const bool empty = applicationId == 0 && version == 0 && objects == 0;
     if (!empty && applicationId != kApplicationId) {
-        sqlite3_close_v2(db_);
+        Sqlite().close_v2(db_);
         db_ = nullptr;
         return {BookError::NotABook, file_.string() + ": not a people book (a database of something else); it is left as it is"};
     }
     if (version > SchemaVersion()) {
-        sqlite3_close_v2(db_);
+        Sqlite().close_v2(db_);
         db_ = nullptr;
         return {BookError::TooNew, file_.string() + ": the book was written by a newer version of Orvan (schema " +
                                        std::to_string(version) + ", this one knows " + std::to_string(SchemaVersion()) +
@@ -379,32 +384,32 @@ BookStatus PeopleBook::Connect(bool create) {
         const int rc = check.Step();
         const bool corrupt = (rc & 0xff) == SQLITE_CORRUPT;
         if (rc != SQLITE_ROW && !(corrupt && options_.readDamaged)) return fail(rc, "");
-        const std::string problem = rc == SQLITE_ROW ? check.Text(0) : sqlite3_errstr(rc);
+        const std::string problem = rc == SQLITE_ROW ? check.Text(0) : Sqlite().errstr(rc);
         if (problem != "ok" && options_.readDamaged) {
             damage_ = problem;
         } else if (problem != "ok") {
-            sqlite3_close_v2(db_);
+            Sqlite().close_v2(db_);
             db_ = nullptr;
             return {BookError::Damaged, file_.string() + ": the book is damaged; it is left as it is (" + problem + ")"};
         }
     }
     // A search reads the whole name index; 32 MiB of cache keeps 100,000 people in memory.
-    if (const int rc = sqlite3_exec(db_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
+    if (const int rc = Sqlite().exec(db_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL; PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
         rc != SQLITE_OK)
         return fail(rc, "");
     if (version == SchemaVersion()) return Ok();
 
     // A new or older book: WAL mode, then the migrations, each in the one transaction.
     const std::string_view upgrading = empty ? "nothing was changed" : "the book needs an upgrade; nothing was changed";
-    if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, upgrading);
+    if (Sqlite().db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, upgrading);
     if (!empty) {
         if (BookStatus status = CheckBeforeWrite(); !status.ok()) {
-            sqlite3_close_v2(db_);
+            Sqlite().close_v2(db_);
             db_ = nullptr;
             return status;
         }
     }
-    if (const int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    if (const int rc = Sqlite().exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return fail(rc, upgrading);
     WriteTransaction transaction(db_);
     if (transaction.Code() != SQLITE_OK) return fail(transaction.Code(), upgrading);
@@ -495,8 +500,8 @@ private:
 // A read transaction, so a list and its tags come from one state of the book.
 class ReadTransaction {
 public:
-    explicit ReadTransaction(sqlite3* db) : db_(db) { sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
-    ~ReadTransaction() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
+    explicit ReadTransaction(sqlite3* db) : db_(db) { Sqlite().exec(db_, "BEGIN", nullptr, nullptr, nullptr); }
+    ~ReadTransaction() { Sqlite().exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
     ReadTransaction(const ReadTransaction&) = delete;
     ReadTransaction& operator=(const ReadTransaction&) = delete;
 
@@ -627,7 +632,7 @@ BookStatus PeopleBook::Remove(PersonId id, Person& removed, const std::function<
     // The tags go with the person: ON DELETE CASCADE.
     Statement erase(db_, "DELETE FROM person WHERE id = ?1");
     if (const int rc = erase.Bind(1, id).Run(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
-    if (sqlite3_changes(db_) == 0)
+    if (Sqlite().changes(db_) == 0)
         return {BookError::NotFound, file_.string() + ": no person with id " + std::to_string(id)};
     if (beforeCommit && !beforeCommit(removed)) return {BookError::Cancelled, file_.string() + ": " + std::string(kWithdrawn)};
     if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
@@ -665,7 +670,7 @@ BookStatus PeopleBook::MarkOpened(PersonId id) {
     Statement mark(db_, "UPDATE person SET last_opened = ?2, "
                         "recent = (SELECT coalesce(max(recent), 0) + 1 FROM person) WHERE id = ?1");
     if (const int rc = mark.Bind(1, id).Bind(2, Now()).Run(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
-    if (sqlite3_changes(db_) == 0) return notFound;
+    if (Sqlite().changes(db_) == 0) return notFound;
     if (const int rc = transaction.Commit(); rc != SQLITE_OK) return Fail(rc, kNothingChanged);
     return Ok();
 }

@@ -1,9 +1,9 @@
 #include "store/schema.h"
 
-#include <sqlite3.h>
-
 #include <array>
 #include <string>
+
+#include "store/sqlite_library.h"
 
 namespace orvan::store {
 
@@ -83,13 +83,13 @@ int SchemaVersion() { return kMigrations.back().version; }
 int Migrate(sqlite3* db, int fromVersion) {
     for (const Migration& step : kMigrations) {
         if (step.version <= fromVersion) continue;
-        if (const int rc = sqlite3_exec(db, std::string(step.sql).c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        if (const int rc = Sqlite().exec(db, std::string(step.sql).c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK)
             return rc;
     }
     // Pragmas take no parameters; both values are this program's constants.
     const std::string header = "PRAGMA application_id = " + std::to_string(kApplicationId) +
                                "; PRAGMA user_version = " + std::to_string(SchemaVersion()) + ";";
-    return sqlite3_exec(db, header.c_str(), nullptr, nullptr, nullptr);
+    return Sqlite().exec(db, header.c_str(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace orvan::store

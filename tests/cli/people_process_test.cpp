@@ -39,6 +39,7 @@ struct RunSpec {
     std::string out;                // a path opened as stdout; empty: captured
     uid_t uid;                      // 0: as the test runs
     int seconds;
+    std::string libraryPath = {};   // LD_LIBRARY_PATH of the run; empty: as the test's
 };
 
 void ReadInto(int& fd, std::string& to) {
@@ -66,6 +67,7 @@ Ran Run(const RunSpec& spec) {
         if (out < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(errPipe[1], STDERR_FILENO) < 0) ::_exit(126);
         if (spec.uid != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(spec.uid) != 0 || ::setuid(spec.uid) != 0))
             ::_exit(125);
+        if (!spec.libraryPath.empty() && ::setenv("LD_LIBRARY_PATH", spec.libraryPath.c_str(), 1) != 0) ::_exit(124);
         ::execv(cargv[0], cargv.data());
         ::_exit(127);
     }
@@ -169,6 +171,43 @@ protected:
 
     fs::path dir_;
 };
+
+// SQLite is loaded when a book is first opened: a library that cannot be loaded, or lacks
+// a function the book calls, fails the command with the reason and leaves the book as it was.
+TEST_F(PeopleProcessTest, ABookWithoutAUsableSqliteLibraryIsRefused) {
+    const fs::path book = MakeBook(dir_ / "book.sqlite", 3);
+    const std::string before = ReadBytes(book);
+    fs::create_directory(dir_ / "garbage");
+    File("garbage/libsqlite3.so.0", "not a library\n");
+    struct LibraryCase {
+        std::string folder;
+        std::string reason;
+    };
+    const LibraryCase cases[] = {
+        {ORVAN_FAKE_SQLITE_DIR, "libsqlite3.so.0: no function sqlite3_"},
+        {(dir_ / "garbage").string(), "libsqlite3.so.0: file too short"},
+    };
+    for (const LibraryCase& c : cases) {
+        SCOPED_TRACE(c.folder);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list", "--db", book.string()},
+              std::vector<std::string>{"add", "--name", "Lan", "--db", book.string()},
+              std::vector<std::string>{"add", "--name", "Lan", "--db", (dir_ / "new.sqlite").string()}}) {
+            const Ran ran = cli::Run({args, "/dev/null", {}, 0, 20, c.folder});
+            EXPECT_EQ(ran.status, 1) << ran.err;
+            EXPECT_EQ(ran.out, "");
+            EXPECT_NE(ran.err.find("the book cannot be opened without the SQLite library"), std::string::npos) << ran.err;
+            EXPECT_NE(ran.err.find(c.reason), std::string::npos) << ran.err;
+        }
+        EXPECT_EQ(ReadBytes(book), before);
+        EXPECT_FALSE(HasSideFiles(book));
+        EXPECT_FALSE(fs::exists(dir_ / "new.sqlite"));
+    }
+    // The same commands with the system library: the book was only left alone.
+    const Ran listed = People({"list", "--db", book.string()});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(LineCount(listed.out), 3u);
+}
 
 // Bit flips in index pages, which quick_check at open does not see: no change is written, the file stays as it was, and the message says how to save what can be read.
 TEST_F(PeopleProcessTest, ADamagedBookIsNeverWritten) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build, unpacks it into a scratch root with
 # dpkg -x and runs the installed orvan-cli: the initial chart and one conversion, which
-# must find the installed date table. Exit 77 (skipped) only when the tools are missing.
+# must find the installed date table, and a people book, which loads the system SQLite.
+# Exit 77 (skipped) only when the tools are missing.
 #   deb_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -51,4 +52,9 @@ cmp -s "$scratch/chart.txt" "$source/tests/golden/initial_chart.txt" || fail "in
 converted="$("$root/usr/bin/orvan-cli" convert --day 17 --month 2 --year 2026 --format json)" || fail "installed orvan-cli convert"
 [[ "$converted" == *'"lunarDay":"1","lunarMonth":"1","yearStem":"Binh","yearBranch":"Ngo"'* ]] ||
   fail "convert gave $converted"
-echo "installed orvan-cli chart and convert work"
+# The people book loads the system SQLite on first use, from the installed program too.
+"$root/usr/bin/orvan-cli" people add --name Lan --day 3 --db "$scratch/people.sqlite" >/dev/null ||
+  fail "installed orvan-cli people add"
+listed="$("$root/usr/bin/orvan-cli" people list --db "$scratch/people.sqlite")" || fail "installed orvan-cli people list"
+[[ "$listed" == 1$'\t'Lan* ]] || fail "people list gave $listed"
+echo "installed orvan-cli chart, convert and people work"
