@@ -18,7 +18,9 @@ namespace orvan::io {
 // so a command that writes a little or reads nothing does not fault in the whole buffer.
 class RawBuffer {
 public:
-    explicit RawBuffer(std::size_t size) : data_(std::make_unique_for_overwrite<char[]>(size)), size_(size) {}
+    // new char[] without an initialiser, as make_unique_for_overwrite does (the page's
+    // library lacks that one).
+    explicit RawBuffer(std::size_t size) : data_(new char[size]), size_(size) {}
     char* data() const { return data_.get(); }
     std::size_t size() const { return size_; }
 
