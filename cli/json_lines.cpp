@@ -72,6 +72,9 @@ namespace {
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
+// A NUL would end the text for a C reader; no JSON text holds one unescaped.
+std::string NulProblem(std::size_t at) { return "NUL byte at column " + std::to_string(at + 1); }
+
 }  // namespace
 
 JsonLinesRun::JsonLinesRun(Streams io, std::string_view command)
@@ -80,6 +83,13 @@ JsonLinesRun::JsonLinesRun(Streams io, std::string_view command)
 bool JsonLinesRun::Next() {
     for (;;) {
         if (CaughtStopSignal() != 0 || !io_.out.good()) return false;
+        if (std::size_t nul = 0; !skipping_ && own_ != nullptr && NextInPlace(nul)) {
+            ++number_;
+            problem_.clear();
+            if (IsBlank(text_)) continue;
+            if (nul != std::string_view::npos) problem_ = NulProblem(nul);
+            return true;
+        }
         LineRead read = LineRead::End;
         try {
             if (skipping_) {
@@ -98,6 +108,7 @@ bool JsonLinesRun::Next() {
             readError_ = e.what();
             return false;
         }
+        text_ = line_;
         // A stop while the line was still coming: it is dropped, not answered.
         if (read == LineRead::End || CaughtStopSignal() != 0) return false;
         ++number_;
@@ -108,11 +119,32 @@ bool JsonLinesRun::Next() {
             return true;
         }
         if (IsBlank(line_)) continue;
-        // A NUL would end the text for a C reader; no JSON text holds one unescaped.
-        if (const std::size_t nul = line_.find('\0'); nul != std::string::npos)
-            problem_ = "NUL byte at column " + std::to_string(nul + 1);
+        if (const std::size_t nul = line_.find('\0'); nul != std::string::npos) problem_ = NulProblem(nul);
         return true;
     }
+}
+
+bool JsonLinesRun::NextInPlace(std::size_t& nul) {
+    const std::string_view window = own_->Buffered();
+    const char* begin = window.data();
+    const char* end = static_cast<const char*>(std::memchr(begin, '\n', window.size()));
+    if (end == nullptr || static_cast<std::size_t>(end - begin) > kMaxLineBytes) return false;
+    nul = NulInPlace(begin, end);
+    std::size_t size = static_cast<std::size_t>(end - begin);
+    own_->Take(size + 1);
+    if (size > 0 && begin[size - 1] == '\r') --size;
+    text_ = {begin, size};
+    return true;
+}
+
+std::size_t JsonLinesRun::NulInPlace(const char* begin, const char* end) {
+    if (own_->Reads() != nulRead_ || nul_ < begin) {
+        const std::size_t left = own_->Buffered().size();
+        const void* found = std::memchr(begin, '\0', left);
+        nul_ = found != nullptr ? static_cast<const char*>(found) : begin + left;
+        nulRead_ = own_->Reads();
+    }
+    return nul_ < end ? static_cast<std::size_t>(nul_ - begin) : std::string_view::npos;
 }
 
 std::uint64_t JsonLinesRun::InputReads() const {
@@ -120,8 +152,13 @@ std::uint64_t JsonLinesRun::InputReads() const {
 }
 
 bool JsonLinesRun::Answer(std::string_view json) {
-    io_.out.write(json.data(), static_cast<std::streamsize>(json.size()));
-    io_.out.put('\n');
+    // Straight into the buffer: the sentries of write and put would only repeat
+    // the check below.
+    if (!io_.out.good()) return false;
+    std::streambuf& out = *io_.out.rdbuf();
+    const auto size = static_cast<std::streamsize>(json.size());
+    if (out.sputn(json.data(), size) != size || out.sputc('\n') == std::char_traits<char>::eof())
+        io_.out.setstate(std::ios::badbit);
     if (io_.in.rdbuf()->in_avail() <= 0) io_.out.flush();
     return io_.out.good();
 }

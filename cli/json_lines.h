@@ -50,7 +50,9 @@ public:
     // a stop signal came, or once the output failed.
     bool Next();
     long long Number() const { return number_; }
-    const std::string& Text() const { return line_; }
+    // Valid until the next call of Next: a line that arrived whole is seen in the input
+    // buffer, without a copy.
+    std::string_view Text() const { return text_; }
     // Why the line cannot be a JSON value at all ("line longer than ...", "NUL byte at
     // column N"), or empty.
     const std::string& Problem() const { return problem_; }
@@ -69,15 +71,25 @@ public:
     int Finish(int status);
 
 private:
+    // A whole line in own_'s buffer taken in place (nul: where its first NUL is, or npos);
+    // false if none is there.
+    bool NextInPlace(std::size_t& nul);
+    std::size_t NulInPlace(const char* begin, const char* end);
+
     Streams io_;
     std::string_view command_;
     CatchStopSignals signals_;
-    std::string line_;
+    std::string line_;  // a line that did not arrive whole, put together here
+    std::string_view text_;
     std::string problem_;
     std::optional<std::string> readError_;
     long long number_ = 0;
     bool skipping_ = false;  // the rest of a line past the limit is still to come
     io::FdInBuf* own_;  // the process's own input, read in place; null for any other stream
+    // The next NUL in own_'s buffer as filled by read nulRead_, or that fill's end: one
+    // scan per fill instead of one per line.
+    std::uint64_t nulRead_ = 0;
+    const char* nul_ = nullptr;
 };
 
 }  // namespace orvan::cli
