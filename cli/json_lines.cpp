@@ -1,11 +1,16 @@
 #include "cli/json_lines.h"
 
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <istream>
 #include <ostream>
 
 #include "io/fd_streambuf.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvan::cli {
 
@@ -72,6 +77,24 @@ namespace {
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
+// The first newline or NUL in [at, last), or last: both looked for in one pass, sixteen
+// bytes at a time where sixteen are left.
+const char* FindNewlineOrNul(const char* at, const char* last) {
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; last - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, zero)));
+        if (hits != 0) return at + std::countr_zero(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; at != last; ++at) {
+        if (*at == '\n' || *at == '\0') return at;
+    }
+    return last;
+}
+
 // A NUL would end the text for a C reader; no JSON text holds one unescaped.
 std::string NulProblem(std::size_t at) { return "NUL byte at column " + std::to_string(at + 1); }
 
@@ -127,24 +150,20 @@ bool JsonLinesRun::Next() {
 bool JsonLinesRun::NextInPlace(std::size_t& nul) {
     const std::string_view window = own_->Buffered();
     const char* begin = window.data();
-    const char* end = static_cast<const char*>(std::memchr(begin, '\n', window.size()));
-    if (end == nullptr || static_cast<std::size_t>(end - begin) > kMaxLineBytes) return false;
-    nul = NulInPlace(begin, end);
+    const char* last = begin + window.size();
+    const char* end = FindNewlineOrNul(begin, last);
+    nul = std::string_view::npos;
+    if (end != last && *end == '\0') {
+        nul = static_cast<std::size_t>(end - begin);
+        end = static_cast<const char*>(std::memchr(end, '\n', static_cast<std::size_t>(last - end)));
+        if (end == nullptr) end = last;
+    }
+    if (end == last || static_cast<std::size_t>(end - begin) > kMaxLineBytes) return false;
     std::size_t size = static_cast<std::size_t>(end - begin);
     own_->Take(size + 1);
     if (size > 0 && begin[size - 1] == '\r') --size;
     text_ = {begin, size};
     return true;
-}
-
-std::size_t JsonLinesRun::NulInPlace(const char* begin, const char* end) {
-    if (own_->Reads() != nulRead_ || nul_ < begin) {
-        const std::size_t left = own_->Buffered().size();
-        const void* found = std::memchr(begin, '\0', left);
-        nul_ = found != nullptr ? static_cast<const char*>(found) : begin + left;
-        nulRead_ = own_->Reads();
-    }
-    return nul_ < end ? static_cast<std::size_t>(nul_ - begin) : std::string_view::npos;
 }
 
 std::uint64_t JsonLinesRun::InputReads() const {

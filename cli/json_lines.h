@@ -74,7 +74,6 @@ private:
     // A whole line in own_'s buffer taken in place (nul: where its first NUL is, or npos);
     // false if none is there.
     bool NextInPlace(std::size_t& nul);
-    std::size_t NulInPlace(const char* begin, const char* end);
 
     Streams io_;
     std::string_view command_;
@@ -86,10 +85,6 @@ private:
     long long number_ = 0;
     bool skipping_ = false;  // the rest of a line past the limit is still to come
     io::FdInBuf* own_;  // the process's own input, read in place; null for any other stream
-    // The next NUL in own_'s buffer as filled by read nulRead_, or that fill's end: one
-    // scan per fill instead of one per line.
-    std::uint64_t nulRead_ = 0;
-    const char* nul_ = nullptr;
 };
 
 }  // namespace orvan::cli
