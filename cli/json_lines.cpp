@@ -101,7 +101,10 @@ std::string NulProblem(std::size_t at) { return "NUL byte at column " + std::to_
 }  // namespace
 
 JsonLinesRun::JsonLinesRun(Streams io, std::string_view command)
-    : io_(io), command_(command), own_(dynamic_cast<io::FdInBuf*>(io.in.rdbuf())) {}
+    : io_(io),
+      command_(command),
+      own_(dynamic_cast<io::FdInBuf*>(io.in.rdbuf())),
+      ownOut_(dynamic_cast<io::FdOutBuf*>(io.out.rdbuf())) {}
 
 bool JsonLinesRun::Next() {
     for (;;) {
@@ -174,10 +177,15 @@ bool JsonLinesRun::Answer(std::string_view json) {
     // Straight into the buffer: the sentries of write and put would only repeat
     // the check below.
     if (!io_.out.good()) return false;
-    std::streambuf& out = *io_.out.rdbuf();
-    const auto size = static_cast<std::streamsize>(json.size());
-    if (out.sputn(json.data(), size) != size || out.sputc('\n') == std::char_traits<char>::eof())
-        io_.out.setstate(std::ios::badbit);
+    bool put = false;
+    if (ownOut_ != nullptr) {
+        put = ownOut_->PutLine(json);
+    } else {
+        std::streambuf& out = *io_.out.rdbuf();
+        const auto size = static_cast<std::streamsize>(json.size());
+        put = out.sputn(json.data(), size) == size && out.sputc('\n') != std::char_traits<char>::eof();
+    }
+    if (!put) io_.out.setstate(std::ios::badbit);
     if (io_.in.rdbuf()->in_avail() <= 0) io_.out.flush();
     return io_.out.good();
 }

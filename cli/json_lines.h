@@ -14,6 +14,7 @@
 
 namespace orvan::io {
 class FdInBuf;
+class FdOutBuf;
 }
 
 namespace orvan::cli {
@@ -85,6 +86,7 @@ private:
     long long number_ = 0;
     bool skipping_ = false;  // the rest of a line past the limit is still to come
     io::FdInBuf* own_;  // the process's own input, read in place; null for any other stream
+    io::FdOutBuf* ownOut_;  // the process's own output, written in place; null for any other
 };
 
 }  // namespace orvan::cli

@@ -72,6 +72,11 @@ std::streamsize FdOutBuf::xsputn(const char* data, std::streamsize size) {
     return WriteAll(data, n) ? size : 0;
 }
 
+bool FdOutBuf::PutLineAfterDrain(std::string_view text) {
+    const auto size = static_cast<std::streamsize>(text.size());
+    return xsputn(text.data(), size) == size && !traits_type::eq_int_type(sputc('\n'), traits_type::eof());
+}
+
 int FdOutBuf::sync() { return Drain(false) ? 0 : -1; }
 
 FdInBuf::FdInBuf(int fd, std::string name, int wakeFd, std::size_t growTo)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <streambuf>
@@ -46,6 +47,17 @@ public:
     FdOutBuf(int fd, std::string name, std::size_t bufferBytes = kDefaultBuffer, std::size_t growTo = 0);
     ~FdOutBuf() override;  // flushes what is left, ignoring failure (check Error first)
 
+    // `text` and a newline, copied in place when they fit; false once the output failed.
+    bool PutLine(std::string_view text) {
+        if (text.size() < static_cast<std::size_t>(epptr() - pptr())) {
+            std::memcpy(pptr(), text.data(), text.size());
+            pptr()[text.size()] = '\n';
+            pbump(static_cast<int>(text.size() + 1));
+            return true;
+        }
+        return PutLineAfterDrain(text);
+    }
+
     int Error() const { return errno_; }        // errno of the first failed write, 0 if none
     const std::string& Name() const { return name_; }
     std::string ErrorText() const;              // "<name>: <reason>"
@@ -56,6 +68,7 @@ protected:
     int sync() override;
 
 private:
+    bool PutLineAfterDrain(std::string_view text);
     bool Drain(bool outOfRoom);  // outOfRoom: the buffer filled up, and may grow
     bool WriteAll(const char* data, std::size_t size);
 
