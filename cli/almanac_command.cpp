@@ -86,7 +86,7 @@ std::optional<almanac::AlmanacTables> LoadTables(const ParsedArgs& parsed, std::
 }
 
 // A flat line of strings read in place; any other line goes to the full parser.
-std::optional<std::string> ReadLine(const std::string& line, AlmanacQuery& query) {
+std::optional<std::string> ReadLine(std::string_view line, AlmanacQuery& query) {
     FlatMember members[kFlatMembers];
     std::size_t count = 0;
     if (ReadFlatObject(line, members, count)) {

@@ -326,7 +326,7 @@ bool ReadCanonically(std::string_view line, SolarDate& date) {
 }
 
 // The date of one batch line, or the reason it has none.
-std::optional<SolarDate> ParseBatchLine(const std::string& line, std::string& reason) {
+std::optional<SolarDate> ParseBatchLine(std::string_view line, std::string& reason) {
     if (SolarDate date; ReadCanonically(line, date) || ReadQuickly(line, date)) return date;
     const Json j = Json::parse(line, nullptr, false);
     if (j.is_discarded()) {

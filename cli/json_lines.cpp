@@ -1,11 +1,16 @@
 #include "cli/json_lines.h"
 
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <istream>
 #include <ostream>
 
 #include "io/fd_streambuf.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace orvan::cli {
 
@@ -72,14 +77,45 @@ namespace {
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
+// The first newline or NUL in [at, last), or last: both looked for in one pass, sixteen
+// bytes at a time where sixteen are left.
+const char* FindNewlineOrNul(const char* at, const char* last) {
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    for (; last - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, newline), _mm_cmpeq_epi8(bytes, zero)));
+        if (hits != 0) return at + std::countr_zero(static_cast<unsigned>(hits));
+    }
+#endif
+    for (; at != last; ++at) {
+        if (*at == '\n' || *at == '\0') return at;
+    }
+    return last;
+}
+
+// A NUL would end the text for a C reader; no JSON text holds one unescaped.
+std::string NulProblem(std::size_t at) { return "NUL byte at column " + std::to_string(at + 1); }
+
 }  // namespace
 
 JsonLinesRun::JsonLinesRun(Streams io, std::string_view command)
-    : io_(io), command_(command), own_(dynamic_cast<io::FdInBuf*>(io.in.rdbuf())) {}
+    : io_(io),
+      command_(command),
+      own_(dynamic_cast<io::FdInBuf*>(io.in.rdbuf())),
+      ownOut_(dynamic_cast<io::FdOutBuf*>(io.out.rdbuf())) {}
 
 bool JsonLinesRun::Next() {
     for (;;) {
         if (CaughtStopSignal() != 0 || !io_.out.good()) return false;
+        if (std::size_t nul = 0; !skipping_ && own_ != nullptr && NextInPlace(nul)) {
+            ++number_;
+            problem_.clear();
+            if (IsBlank(text_)) continue;
+            if (nul != std::string_view::npos) problem_ = NulProblem(nul);
+            return true;
+        }
         LineRead read = LineRead::End;
         try {
             if (skipping_) {
@@ -98,6 +134,7 @@ bool JsonLinesRun::Next() {
             readError_ = e.what();
             return false;
         }
+        text_ = line_;
         // A stop while the line was still coming: it is dropped, not answered.
         if (read == LineRead::End || CaughtStopSignal() != 0) return false;
         ++number_;
@@ -108,11 +145,28 @@ bool JsonLinesRun::Next() {
             return true;
         }
         if (IsBlank(line_)) continue;
-        // A NUL would end the text for a C reader; no JSON text holds one unescaped.
-        if (const std::size_t nul = line_.find('\0'); nul != std::string::npos)
-            problem_ = "NUL byte at column " + std::to_string(nul + 1);
+        if (const std::size_t nul = line_.find('\0'); nul != std::string::npos) problem_ = NulProblem(nul);
         return true;
     }
+}
+
+bool JsonLinesRun::NextInPlace(std::size_t& nul) {
+    const std::string_view window = own_->Buffered();
+    const char* begin = window.data();
+    const char* last = begin + window.size();
+    const char* end = FindNewlineOrNul(begin, last);
+    nul = std::string_view::npos;
+    if (end != last && *end == '\0') {
+        nul = static_cast<std::size_t>(end - begin);
+        end = static_cast<const char*>(std::memchr(end, '\n', static_cast<std::size_t>(last - end)));
+        if (end == nullptr) end = last;
+    }
+    if (end == last || static_cast<std::size_t>(end - begin) > kMaxLineBytes) return false;
+    std::size_t size = static_cast<std::size_t>(end - begin);
+    own_->Take(size + 1);
+    if (size > 0 && begin[size - 1] == '\r') --size;
+    text_ = {begin, size};
+    return true;
 }
 
 std::uint64_t JsonLinesRun::InputReads() const {
@@ -120,8 +174,18 @@ std::uint64_t JsonLinesRun::InputReads() const {
 }
 
 bool JsonLinesRun::Answer(std::string_view json) {
-    io_.out.write(json.data(), static_cast<std::streamsize>(json.size()));
-    io_.out.put('\n');
+    // Straight into the buffer: the sentries of write and put would only repeat
+    // the check below.
+    if (!io_.out.good()) return false;
+    bool put = false;
+    if (ownOut_ != nullptr) {
+        put = ownOut_->PutLine(json);
+    } else {
+        std::streambuf& out = *io_.out.rdbuf();
+        const auto size = static_cast<std::streamsize>(json.size());
+        put = out.sputn(json.data(), size) == size && out.sputc('\n') != std::char_traits<char>::eof();
+    }
+    if (!put) io_.out.setstate(std::ios::badbit);
     if (io_.in.rdbuf()->in_avail() <= 0) io_.out.flush();
     return io_.out.good();
 }

@@ -14,6 +14,7 @@
 
 namespace orvan::io {
 class FdInBuf;
+class FdOutBuf;
 }
 
 namespace orvan::cli {
@@ -50,7 +51,9 @@ public:
     // a stop signal came, or once the output failed.
     bool Next();
     long long Number() const { return number_; }
-    const std::string& Text() const { return line_; }
+    // Valid until the next call of Next: a line that arrived whole is seen in the input
+    // buffer, without a copy.
+    std::string_view Text() const { return text_; }
     // Why the line cannot be a JSON value at all ("line longer than ...", "NUL byte at
     // column N"), or empty.
     const std::string& Problem() const { return problem_; }
@@ -69,15 +72,21 @@ public:
     int Finish(int status);
 
 private:
+    // A whole line in own_'s buffer taken in place (nul: where its first NUL is, or npos);
+    // false if none is there.
+    bool NextInPlace(std::size_t& nul);
+
     Streams io_;
     std::string_view command_;
     CatchStopSignals signals_;
-    std::string line_;
+    std::string line_;  // a line that did not arrive whole, put together here
+    std::string_view text_;
     std::string problem_;
     std::optional<std::string> readError_;
     long long number_ = 0;
     bool skipping_ = false;  // the rest of a line past the limit is still to come
     io::FdInBuf* own_;  // the process's own input, read in place; null for any other stream
+    io::FdOutBuf* ownOut_;  // the process's own output, written in place; null for any other
 };
 
 }  // namespace orvan::cli

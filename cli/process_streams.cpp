@@ -12,6 +12,11 @@ namespace orvan::cli {
 
 namespace {
 
+// A batch reading and writing megabytes does so in fewer, larger calls; a command writing
+// a little, or a program sending a line at a time, never fills the first buffer.
+constexpr std::size_t kGrownStdin = 256 * 1024;
+constexpr std::size_t kGrownStdout = 1 << 20;
+
 // A closed standard descriptor is taken by /dev/null opened the wrong way round, so that
 // no file opened later lands on it and every use still fails as on a closed one. In
 // order 0, 1, 2, so each open takes the lowest free slot, which is the one wanted.
@@ -30,8 +35,8 @@ bool HoldClosedStandardDescriptors() {
 ProcessStreams::ProcessStreams(std::string_view program)
     : held_(HoldClosedStandardDescriptors()),
       program_(program),
-      inBuf_(STDIN_FILENO, "stdin", StopWakeFd()),
-      outBuf_(STDOUT_FILENO, "stdout"),
+      inBuf_(STDIN_FILENO, "stdin", StopWakeFd(), kGrownStdin),
+      outBuf_(STDOUT_FILENO, "stdout", io::FdOutBuf::kDefaultBuffer, kGrownStdout),
       errBuf_(STDERR_FILENO, "stderr", 1024),
       in_(&inBuf_),
       out_(&outBuf_),

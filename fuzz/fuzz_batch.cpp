@@ -1,6 +1,6 @@
 // The JSON Lines front ends on arbitrary bytes: every non-blank input line gets exactly one
 // output line (a result or an error), nothing crashes, and the lines read from the
-// process's own input buffer are those read from any other.
+// process's own input buffer, and the answers to them, are those of any other.
 
 #include <algorithm>
 #include <cerrno>
@@ -88,6 +88,24 @@ void CheckReadLineAgrees(std::string_view bytes) {
     ::close(fd);
 }
 
+// convert --batch over an FdInBuf that grows (lines taken in place) and over a string
+// stream: the same answers, errors and status.
+void CheckInPlaceRunAgrees(std::string_view bytes) {
+    const int fd = ::memfd_create("fuzz-input", MFD_CLOEXEC);
+    ORVAN_FUZZ_CHECK(fd >= 0);
+    ORVAN_FUZZ_CHECK(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
+    ::lseek(fd, 0, SEEK_SET);
+    orvan::io::FdInBuf own(fd, "stdin", -1, 1 << 20);
+    const std::vector<std::string_view> args = {"--batch", "--data", ORVAN_DATE_DAT};
+    std::istream ownIn(&own);
+    std::istringstream plainIn{std::string(bytes)};
+    std::ostringstream ownOut, ownErr, plainOut, plainErr;
+    const int ownStatus = orvan::cli::RunConvert(args, {ownIn, ownOut, ownErr});
+    const int plainStatus = orvan::cli::RunConvert(args, {plainIn, plainOut, plainErr});
+    ORVAN_FUZZ_CHECK(ownStatus == plainStatus && ownOut.str() == plainOut.str() && ownErr.str() == plainErr.str());
+    ::close(fd);
+}
+
 using Command = int (*)(std::span<const std::string_view>, orvan::cli::Streams);
 struct CommandRow { Command command; std::vector<std::string_view> args; std::string_view name; };
 
@@ -135,7 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             RunAndCheck(orvan::cli::RunBatch, {"--allow-partial"}, bytes);
             break;
         case 1: RunAndCheck(orvan::cli::RunBatch, {"--carry-sheet"}, bytes); break;
-        default: RunAndCheck(orvan::cli::RunConvert, {"--batch", "--data", ORVAN_DATE_DAT}, bytes); break;
+        default:
+            RunAndCheck(orvan::cli::RunConvert, {"--batch", "--data", ORVAN_DATE_DAT}, bytes);
+            CheckInPlaceRunAgrees(bytes);
+            break;
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -12,12 +13,12 @@ namespace orvan::io {
 StreamError::StreamError(const std::string& name, int errnum)
     : std::runtime_error(name + ": " + std::strerror(errnum)), errno_(errnum) {}
 
-FdOutBuf::FdOutBuf(int fd, std::string name, std::size_t bufferBytes)
-    : fd_(fd), name_(std::move(name)), buffer_(bufferBytes == 0 ? 1 : bufferBytes) {
+FdOutBuf::FdOutBuf(int fd, std::string name, std::size_t bufferBytes, std::size_t growTo)
+    : fd_(fd), name_(std::move(name)), buffer_(bufferBytes == 0 ? 1 : bufferBytes), growTo_(growTo) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
 }
 
-FdOutBuf::~FdOutBuf() { Drain(); }
+FdOutBuf::~FdOutBuf() { Drain(false); }
 
 std::string FdOutBuf::ErrorText() const { return name_ + ": " + std::strerror(errno_); }
 
@@ -37,14 +38,17 @@ bool FdOutBuf::WriteAll(const char* data, std::size_t size) {
     return true;
 }
 
-bool FdOutBuf::Drain() {
+bool FdOutBuf::Drain(bool outOfRoom) {
     const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+    const bool written = size == 0 ? errno_ == 0 : WriteAll(buffer_.data(), size);
+    // Emptied, so the larger buffer needs nothing copied into it.
+    if (outOfRoom && buffer_.size() < growTo_) buffer_ = RawBuffer(std::min(buffer_.size() * 4, growTo_));
     setp(buffer_.data(), buffer_.data() + buffer_.size());
-    return size == 0 ? errno_ == 0 : WriteAll(buffer_.data(), size);
+    return written;
 }
 
 FdOutBuf::int_type FdOutBuf::overflow(int_type c) {
-    if (!Drain()) return traits_type::eof();
+    if (!Drain(true)) return traits_type::eof();
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     *pptr() = traits_type::to_char_type(c);
     pbump(1);
@@ -59,7 +63,7 @@ std::streamsize FdOutBuf::xsputn(const char* data, std::streamsize size) {
         return size;
     }
     // Too big for what is left: what is buffered first, then the block itself.
-    if (!Drain()) return 0;
+    if (!Drain(true)) return 0;
     if (n < buffer_.size()) {
         std::memcpy(pptr(), data, n);
         pbump(static_cast<int>(n));
@@ -68,15 +72,25 @@ std::streamsize FdOutBuf::xsputn(const char* data, std::streamsize size) {
     return WriteAll(data, n) ? size : 0;
 }
 
-int FdOutBuf::sync() { return Drain() ? 0 : -1; }
+bool FdOutBuf::PutLineAfterDrain(std::string_view text) {
+    const auto size = static_cast<std::streamsize>(text.size());
+    return xsputn(text.data(), size) == size && !traits_type::eq_int_type(sputc('\n'), traits_type::eof());
+}
 
-FdInBuf::FdInBuf(int fd, std::string name, int wakeFd)
-    : fd_(fd), name_(std::move(name)), wakeFd_(wakeFd), buffer_(kBufferBytes) {
+int FdOutBuf::sync() { return Drain(false) ? 0 : -1; }
+
+FdInBuf::FdInBuf(int fd, std::string name, int wakeFd, std::size_t growTo)
+    : fd_(fd), name_(std::move(name)), wakeFd_(wakeFd), buffer_(kBufferBytes), growTo_(growTo) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 
 FdInBuf::int_type FdInBuf::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    // The last read filled the buffer, all of it now taken: a larger one copies nothing.
+    if (static_cast<std::size_t>(egptr() - eback()) == buffer_.size() && buffer_.size() < growTo_) {
+        buffer_ = RawBuffer(std::min(buffer_.size() * 4, growTo_));
+        setg(buffer_.data(), buffer_.data(), buffer_.data());
+    }
     for (;;) {
         if (woken_) return traits_type::eof();
         if (wakeFd_ >= 0) {

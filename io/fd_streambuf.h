@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <streambuf>
@@ -42,8 +43,22 @@ private:
 class FdOutBuf : public std::streambuf {
 public:
     static constexpr std::size_t kDefaultBuffer = 64 * 1024;
-    FdOutBuf(int fd, std::string name, std::size_t bufferBytes = kDefaultBuffer);
+    // The buffer starts at `bufferBytes` and, each time it fills up, grows fourfold up to
+    // `growTo`: a command that writes a little keeps a small buffer, a long batch ends
+    // with few large writes.
+    FdOutBuf(int fd, std::string name, std::size_t bufferBytes = kDefaultBuffer, std::size_t growTo = 0);
     ~FdOutBuf() override;  // flushes what is left, ignoring failure (check Error first)
+
+    // `text` and a newline, copied in place when they fit; false once the output failed.
+    bool PutLine(std::string_view text) {
+        if (text.size() < static_cast<std::size_t>(epptr() - pptr())) {
+            std::memcpy(pptr(), text.data(), text.size());
+            pptr()[text.size()] = '\n';
+            pbump(static_cast<int>(text.size() + 1));
+            return true;
+        }
+        return PutLineAfterDrain(text);
+    }
 
     int Error() const { return errno_; }        // errno of the first failed write, 0 if none
     const std::string& Name() const { return name_; }
@@ -55,12 +70,14 @@ protected:
     int sync() override;
 
 private:
-    bool Drain();
+    bool PutLineAfterDrain(std::string_view text);
+    bool Drain(bool outOfRoom);  // outOfRoom: the buffer filled up, and may grow
     bool WriteAll(const char* data, std::size_t size);
 
     int fd_;
     std::string name_;
     RawBuffer buffer_;
+    std::size_t growTo_;
     int errno_ = 0;
 };
 
@@ -68,7 +85,9 @@ class FdInBuf : public std::streambuf {
 public:
     static constexpr std::size_t kBufferBytes = 64 * 1024;
     // A readable `wakeFd` (-1: none) ends the input: reads return end of file from then on.
-    FdInBuf(int fd, std::string name, int wakeFd = -1);
+    // The buffer grows fourfold, up to `growTo`, after each read that fills it: a file or a
+    // busy pipe is read in fewer calls, a program sending a line at a time never grows it.
+    FdInBuf(int fd, std::string name, int wakeFd = -1, std::size_t growTo = 0);
 
     bool Woken() const { return woken_; }
 
@@ -93,6 +112,7 @@ private:
     bool woken_ = false;
     std::uint64_t reads_ = 0;
     RawBuffer buffer_;
+    std::size_t growTo_;
 };
 
 }  // namespace orvan::io
