@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "reading/spelling.h"
 #include "reading/star_keys.h"
 #include "reading/stem_marks.h"
+#include "reading/text_hash.h"
 
 namespace orvan::cast {
 namespace {
@@ -125,7 +127,9 @@ public:
         std::memset(at_, ' ', count);
         at_ += count;
     }
-    void Shown(const EscapedRow& row) {
+    // A text written once in both escapes (a spelling row, a kept text).
+    template <typename Written>
+    void Shown(const Written& row) {
         Put(json_ ? row.inJson : row.markdown);
         valid_ = valid_ && (!json_ || row.utf8);
     }
@@ -235,6 +239,129 @@ void AppendSpelledKey(Sink& out, std::string_view key) {
     }
 }
 
+// A chart text (VIQR) as the reader sees it, escaped. The table's own converter is read
+// straight from its rows escaped once; any other makes its string in `scratch`.
+void WriteShown(Sink& out, std::string_view viqr, TextConverter convert, std::string& scratch) {
+    if (convert == nullptr) return out.Escaped(viqr);
+    if (convert != &ToVietnamese) return out.Escaped(convert(viqr));
+    // A text of the table is copied as the table's row was escaped once; spaces need none.
+    if (const PaddedSpelling spelled = FindPaddedSpelling(viqr); spelled.row != nullptr) {
+        const EscapedRow& row = EscapedSpellings()[static_cast<std::size_t>(spelled.row - SpellingRows().data())];
+        out.Spaces(spelled.lead);
+        out.Shown(row);
+        out.Spaces(spelled.trail);
+        return;
+    }
+    scratch.clear();
+    AppendVietnamese(scratch, viqr);
+    out.Escaped(scratch);
+}
+
+void WriteCode(Sink& out, std::string_view key) {
+    out.Put("`");
+    out.Verbatim(key);
+    out.Put("`");
+}
+
+// A star by its key, as the engine first spells it, with the key beside it.
+void WriteStar(Sink& out, std::string_view key, TextConverter convert, std::string& scratch) {
+    if (const int row = StarKeyRowOf(key); row >= 0) {
+        WriteShown(out, Trimmed(StarKeyRows()[static_cast<std::size_t>(row)].text), convert, scratch);
+        out.Put(" ");
+    }
+    WriteCode(out, key);
+}
+
+// The head of a palace's star line, "  - <text> `key`", and the key; `skipped` for a line the
+// list leaves out (blank, or the decade number shown above).
+struct LineHead {
+    bool skipped = false;
+    std::string_view key;
+};
+LineHead WriteLineHead(Sink& out, std::string_view engineText, TextConverter convert, std::string& scratch) {
+    const std::string_view text = Trimmed(engineText);
+    if (text.empty() || std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {true, {}};
+    out.Put("  - ");
+    WriteShown(out, text, convert, scratch);
+    const std::string_view key = StarKeyOf(engineText);
+    if (!key.empty()) {
+        out.Put(" ");
+        WriteCode(out, key);
+    }
+    return {false, key};
+}
+
+bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Pieces of the sheet in Vietnamese letters that depend on one text of the chart's tables
+// only (a star line's head, a shown text, a star by its key), written once in both escapes
+// and copied after that. Typed texts never come here; the number of table texts is small,
+// and past kMaxKept a text is written as it comes, so the store stays bounded whatever the
+// input.
+struct KeptPiece {
+    std::string text;  // what it was made from
+    std::uint32_t hash = 0;
+    std::string markdown;
+    std::string inJson;
+    bool utf8 = true;
+    LineHead head;  // for a star line
+};
+
+class KeptPieces {
+public:
+    // The piece of `text`, made by `make(sink, text)` (which returns its LineHead) the first
+    // time; nullptr once the store is full.
+    template <typename Make>
+    const KeptPiece* Find(std::string_view text, Make make) {
+        const std::uint32_t hash = TextHash(text);
+        std::size_t s = hash & (kSlots - 1);
+        for (; slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
+            const KeptPiece& piece = kept_[slots_[s] - 1u];
+            if (piece.hash == hash && SameBytes(piece.text, text)) return &piece;
+        }
+        if (kept_.size() >= kMaxKept) return nullptr;
+        KeptPiece& piece = kept_.emplace_back();
+        piece.text = text;
+        piece.hash = hash;
+        { Sink sink(piece.markdown, false); piece.head = make(sink, text); }
+        {
+            Sink sink(piece.inJson, true);
+            make(sink, text);
+            piece.utf8 = sink.Valid();
+        }
+        piece.markdown.shrink_to_fit();  // the buffers were grown for a whole sheet
+        piece.inJson.shrink_to_fit();
+        slots_[s] = static_cast<std::uint16_t>(kept_.size());
+        return &piece;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 4096;
+    static constexpr std::size_t kMaxKept = kSlots / 2;
+    std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(kSlots);
+    std::deque<KeptPiece> kept_;  // a found piece stays where it is while others are added
+};
+
+// One store per kind of piece, on each thread.
+enum class PieceKind { Shown, StarLine, Star };
+KeptPieces& Kept(PieceKind kind) {
+    thread_local std::array<KeptPieces, 3> stores;
+    return stores[static_cast<std::size_t>(kind)];
+}
+
 // A few hundred list items go into one buffer: each is written in place, piece by piece,
 // so no item or line is a string of its own.
 class Sheet {
@@ -272,33 +399,26 @@ private:
     void End() { out_.End(); }
     void Escaped(std::string_view text) { out_.Escaped(text); }
     void Verbatim(std::string_view text) { out_.Verbatim(text); }
-    // A chart text (VIQR) as the reader sees it, escaped. The table's own converter is read
-    // straight into a kept buffer; any other makes its string.
+    // A text of the chart's tables, copied as it was written the first time.
     void Show(std::string_view viqr) {
-        if (convert_ == nullptr) return Escaped(viqr);
-        if (convert_ != &ToVietnamese) return Escaped(convert_(viqr));
-        // A text of the table is copied as the table's row was escaped once; spaces need none.
-        if (const PaddedSpelling spelled = FindPaddedSpelling(viqr); spelled.row != nullptr) {
-            const EscapedRow& row = EscapedSpellings()[static_cast<std::size_t>(spelled.row - SpellingRows().data())];
-            out_.Spaces(spelled.lead);
-            out_.Shown(row);
-            out_.Spaces(spelled.trail);
-            return;
+        if (convert_ == &ToVietnamese) {
+            const KeptPiece* piece = Kept(PieceKind::Shown).Find(viqr, [](Sink& sink, std::string_view text) {
+                std::string scratch;
+                WriteShown(sink, text, &ToVietnamese, scratch);
+                return LineHead{};
+            });
+            if (piece != nullptr) return out_.Shown(*piece);
         }
-        shown_.clear();
-        AppendVietnamese(shown_, viqr);
-        Escaped(shown_);
+        WriteShown(out_, viqr, convert_, shown_);
     }
+    // A typed text (the name, the lunar date as given): converted every time.
+    void ShowTyped(std::string_view viqr) { WriteShown(out_, viqr, convert_, shown_); }
     // A typed word (the sex, the hour item) as the views show it.
     void ShowInput(std::string_view text) {
         if (convert_ == nullptr) return Escaped(text);
         Escaped(DisplayText(text));
     }
-    void Code(std::string_view key) {
-        Put("`");
-        Verbatim(key);
-        Put("`");
-    }
+    void Code(std::string_view key) { WriteCode(out_, key); }
     void Number(long long value) { AppendNumber(out_, value); }
     void Palace(RingPos pos) {
         if (pos < 1 || pos > kPalaceCount) return Put("-");
@@ -306,17 +426,33 @@ private:
     }
     // A star by its key, as the engine first spells it, with the key beside it.
     void Star(std::string_view key) {
-        if (const int row = StarKeyRowOf(key); row >= 0) {
-            Show(Trimmed(StarKeyRows()[static_cast<std::size_t>(row)].text));
-            Put(" ");
+        if (convert_ == &ToVietnamese) {
+            const KeptPiece* piece = Kept(PieceKind::Star).Find(key, [](Sink& sink, std::string_view k) {
+                std::string scratch;
+                WriteStar(sink, k, &ToVietnamese, scratch);
+                return LineHead{};
+            });
+            if (piece != nullptr) return out_.Shown(*piece);
         }
-        Code(key);
+        WriteStar(out_, key, convert_, shown_);
     }
     void Stars(std::span<const std::string_view> keys) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (i > 0) Put(", ");
             Star(keys[i]);
         }
+    }
+    // A star line's head as WriteLineHead writes it.
+    LineHead StarLineHead(std::string_view engineText) {
+        const KeptPiece* piece =
+            convert_ != &ToVietnamese ? nullptr
+                                      : Kept(PieceKind::StarLine).Find(engineText, [](Sink& sink, std::string_view text) {
+                                            std::string scratch;
+                                            return WriteLineHead(sink, text, &ToVietnamese, scratch);
+                                        });
+        if (piece == nullptr) return WriteLineHead(out_, engineText, convert_, shown_);
+        out_.Shown(*piece);
+        return piece->head;
     }
     void Line(std::string_view text) {
         Put(text);
@@ -371,7 +507,7 @@ private:
         if (Trimmed(cast_.input.name).empty())
             Put("(no name)");
         else
-            Show(cast_.input.name);
+            ShowTyped(cast_.input.name);
         End();
         End();
         Line("Positions are palaces 1 to 12, counted from Dan; names in code spans are stable keys.");
@@ -432,17 +568,17 @@ private:
         Open("Lunar date");
         Put("day ");
         at = out_.Size();
-        Show(in.lunarDay);
+        ShowTyped(in.lunarDay);
         OrDash(at);
         Put(", month ");
         at = out_.Size();
-        Show(in.lunarMonth);
+        ShowTyped(in.lunarMonth);
         OrDash(at);
         if (c.leapMonth) Put(" (leap)");
         Put(", year ");
-        Show(in.yearStem);
+        ShowTyped(in.yearStem);
         Put(" ");
-        Show(in.yearBranch);
+        ShowTyped(in.yearBranch);
         End();
         at = Open("Hour");
         ShowInput(in.hour);
@@ -582,16 +718,9 @@ private:
         const PalaceRatings& ratings = layers_.brightness[static_cast<std::size_t>(pos - 1)];
         ListHead("Stars and marks");
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            const std::string_view text = Trimmed(lines[i].text);
-            if (text.empty() || std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                continue;
-            Put("  - ");
-            Show(text);
-            const std::string_view key = StarKeyOf(lines[i].text);
-            if (!key.empty()) {
-                Put(" ");
-                Code(key);
-            }
+            const LineHead head = StarLineHead(lines[i].text);
+            if (head.skipped) continue;
+            const std::string_view key = head.key;
             for (const RatedLine& rated : ratings) {
                 if (rated.line != i) continue;
                 Put(" (");
