@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -313,7 +312,6 @@ bool SameBytes(std::string_view a, std::string_view b) {
 // input.
 struct KeptPiece {
     std::string text;  // what it was made from
-    std::uint32_t hash = 0;
     std::string markdown;
     std::string inJson;
     bool utf8 = true;
@@ -328,14 +326,14 @@ public:
     const KeptPiece* Find(std::string_view text, Make make) {
         const std::uint32_t hash = TextHash(text);
         std::size_t s = hash & (kSlots - 1);
-        for (; slots_[s] != 0; s = (s + 1) & (kSlots - 1)) {
-            const KeptPiece& piece = kept_[slots_[s] - 1u];
-            if (piece.hash == hash && SameBytes(piece.text, text)) return &piece;
+        for (; slots_[s].index != 0; s = (s + 1) & (kSlots - 1)) {
+            if (slots_[s].hash != hash) continue;
+            const KeptPiece& piece = kept_[slots_[s].index - 1u];
+            if (SameBytes(piece.text, text)) return &piece;
         }
         if (kept_.size() >= kMaxKept) return nullptr;
         KeptPiece& piece = kept_.emplace_back();
         piece.text = text;
-        piece.hash = hash;
         { Sink sink(piece.markdown, false); piece.head = make(sink, text); }
         {
             Sink sink(piece.inJson, true);
@@ -344,15 +342,21 @@ public:
         }
         piece.markdown.shrink_to_fit();  // the buffers were grown for a whole sheet
         piece.inJson.shrink_to_fit();
-        slots_[s] = static_cast<std::uint16_t>(kept_.size());
+        slots_[s] = {hash, static_cast<std::uint32_t>(kept_.size())};
         return &piece;
     }
 
 private:
-    static constexpr std::size_t kSlots = 4096;
+    // A slot holds the text's hash beside its piece's index + 1, so a probe reads no piece
+    // but the one that matches.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index = 0;
+    };
+    static constexpr std::size_t kSlots = 2048;
     static constexpr std::size_t kMaxKept = kSlots / 2;
-    std::vector<std::uint16_t> slots_ = std::vector<std::uint16_t>(kSlots);
-    std::deque<KeptPiece> kept_;  // a found piece stays where it is while others are added
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    std::vector<KeptPiece> kept_;  // a found piece is used before the next is added
 };
 
 // One store per kind of piece, on each thread.
