@@ -659,7 +659,7 @@ private:
         const InputFacts facts = ReadInputFacts(cast_.input);
         if (facts.stem) ReadStemMarks(facts, sheet, *facts.stem, marks_, cast_.school.rules);
         const PalaceNameKeys names = RotatedPalaceNames(sheet.lifePalacePos);
-        const DecadeList decades = DecadesOf(sheet);
+        const DecadeList& decades = layers_.decades;
         Line("## Palaces");
         Line("");
         for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
