@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -106,6 +107,9 @@ public:
 
     std::size_t Size() const { return static_cast<std::size_t>(at_ - out_.data()); }
     bool Valid() const { return valid_; }
+    bool InJson() const { return json_; }
+    // Texts written earlier into another buffer, whose validity still counts here.
+    void Note(bool utf8) { valid_ = valid_ && utf8; }
     void Rewind(std::size_t size) { at_ = out_.data() + size; }
     std::string_view Since(std::size_t size) const { return {out_.data() + size, Size() - size}; }
     void PopBack() { --at_; }
@@ -373,20 +377,18 @@ public:
     Sheet(Sink& out, const Cast& cast, const Layers& layers, std::span<const PatternHit> patterns,
           PatternScope scope, TextConverter convert)
         : out_(out), cast_(cast), layers_(layers), patterns_(patterns), scope_(scope), convert_(convert) {
-        // Written once, as they are shown, and copied wherever they are cited.
-        const std::size_t at = out_.Size();
-        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-            AppendNumber(out_, pos);
-            Put(" ");
-            Show(Name(BranchAt(pos)));
-            palaces_[static_cast<std::size_t>(pos - 1)] = out_.Since(at);
-            out_.Rewind(at);
+        // Written once, as they are shown, and copied wherever they are cited. With the
+        // table's converter they are the same in every sheet: kept on each thread.
+        if (convert_ != &ToVietnamese) {
+            WriteCited(own_);
+            cited_ = &own_;
+            return;
         }
-        for (std::size_t level = 0; level < levels_.size(); ++level) {
-            Show(LevelText(static_cast<Level>(level)));
-            levels_[level] = out_.Since(at);
-            out_.Rewind(at);
-        }
+        thread_local std::array<std::optional<Cited>, 2> kept;  // in Markdown, in JSON
+        std::optional<Cited>& mine = kept[out_.InJson() ? 1 : 0];
+        if (!mine) WriteCited(mine.emplace());
+        out_.Note(mine->utf8);
+        cited_ = &*mine;
     }
 
     void Write() {
@@ -399,6 +401,30 @@ public:
     }
 
 private:
+    // Each palace as it is cited ("1 Dần") and each level as it is shown.
+    struct Cited {
+        std::array<std::string, kPalaceCount> palaces;
+        std::array<std::string, static_cast<std::size_t>(Level::H) + 1> levels;
+        bool utf8 = true;
+    };
+    void WriteCited(Cited& cited) {
+        const std::size_t at = out_.Size();
+        const bool valid = out_.Valid();
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            AppendNumber(out_, pos);
+            Put(" ");
+            Show(Name(BranchAt(pos)));
+            cited.palaces[static_cast<std::size_t>(pos - 1)] = out_.Since(at);
+            out_.Rewind(at);
+        }
+        for (std::size_t level = 0; level < cited.levels.size(); ++level) {
+            Show(LevelText(static_cast<Level>(level)));
+            cited.levels[level] = out_.Since(at);
+            out_.Rewind(at);
+        }
+        cited.utf8 = !valid || out_.Valid();
+    }
+
     [[gnu::always_inline]] void Put(std::string_view text) { out_.Put(text); }
     void End() { out_.End(); }
     void Escaped(std::string_view text) { out_.Escaped(text); }
@@ -426,7 +452,7 @@ private:
     void Number(long long value) { AppendNumber(out_, value); }
     void Palace(RingPos pos) {
         if (pos < 1 || pos > kPalaceCount) return Put("-");
-        Put(palaces_[static_cast<std::size_t>(pos - 1)]);
+        Put(cited_->palaces[static_cast<std::size_t>(pos - 1)]);
     }
     // A star by its key, as the engine first spells it, with the key beside it.
     void Star(std::string_view key) {
@@ -728,7 +754,7 @@ private:
             for (const RatedLine& rated : ratings) {
                 if (rated.line != i) continue;
                 Put(" (");
-                Put(levels_[static_cast<std::size_t>(rated.level)]);
+                Put(cited_->levels[static_cast<std::size_t>(rated.level)]);
                 Put(")");
             }
             for (const StemMark& mark : marks_)
@@ -920,8 +946,8 @@ private:
     std::span<const PatternHit> patterns_;
     PatternScope scope_;
     TextConverter convert_;
-    std::array<std::string, kPalaceCount> palaces_;  // "1 Dần": each palace as it is cited
-    std::array<std::string, static_cast<std::size_t>(Level::H) + 1> levels_;  // each level as it is shown
+    Cited own_;                    // the cited forms of another converter, for this sheet
+    const Cited* cited_ = nullptr;  // own_, or the thread's kept forms
     std::string shown_;                             // a text in Vietnamese letters, before escaping
     std::vector<StemMark> marks_;
 };
