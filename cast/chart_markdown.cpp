@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "reading/spelling.h"
 #include "reading/star_keys.h"
 #include "reading/stem_marks.h"
+#include "reading/text_hash.h"
 
 namespace orvan::cast {
 namespace {
@@ -105,6 +107,9 @@ public:
 
     std::size_t Size() const { return static_cast<std::size_t>(at_ - out_.data()); }
     bool Valid() const { return valid_; }
+    bool InJson() const { return json_; }
+    // Texts written earlier into another buffer, whose validity still counts here.
+    void Note(bool utf8) { valid_ = valid_ && utf8; }
     void Rewind(std::size_t size) { at_ = out_.data() + size; }
     std::string_view Since(std::size_t size) const { return {out_.data() + size, Size() - size}; }
     void PopBack() { --at_; }
@@ -125,7 +130,9 @@ public:
         std::memset(at_, ' ', count);
         at_ += count;
     }
-    void Shown(const EscapedRow& row) {
+    // A text written once in both escapes (a spelling row, a kept text).
+    template <typename Written>
+    void Shown(const Written& row) {
         Put(json_ ? row.inJson : row.markdown);
         valid_ = valid_ && (!json_ || row.utf8);
     }
@@ -235,6 +242,134 @@ void AppendSpelledKey(Sink& out, std::string_view key) {
     }
 }
 
+// A chart text (VIQR) as the reader sees it, escaped. The table's own converter is read
+// straight from its rows escaped once; any other makes its string in `scratch`.
+void WriteShown(Sink& out, std::string_view viqr, TextConverter convert, std::string& scratch) {
+    if (convert == nullptr) return out.Escaped(viqr);
+    if (convert != &ToVietnamese) return out.Escaped(convert(viqr));
+    // A text of the table is copied as the table's row was escaped once; spaces need none.
+    if (const PaddedSpelling spelled = FindPaddedSpelling(viqr); spelled.row != nullptr) {
+        const EscapedRow& row = EscapedSpellings()[static_cast<std::size_t>(spelled.row - SpellingRows().data())];
+        out.Spaces(spelled.lead);
+        out.Shown(row);
+        out.Spaces(spelled.trail);
+        return;
+    }
+    scratch.clear();
+    AppendVietnamese(scratch, viqr);
+    out.Escaped(scratch);
+}
+
+void WriteCode(Sink& out, std::string_view key) {
+    out.Put("`");
+    out.Verbatim(key);
+    out.Put("`");
+}
+
+// A star by its key, as the engine first spells it, with the key beside it.
+void WriteStar(Sink& out, std::string_view key, TextConverter convert, std::string& scratch) {
+    if (const int row = StarKeyRowOf(key); row >= 0) {
+        WriteShown(out, Trimmed(StarKeyRows()[static_cast<std::size_t>(row)].text), convert, scratch);
+        out.Put(" ");
+    }
+    WriteCode(out, key);
+}
+
+// The head of a palace's star line, "  - <text> `key`", and the key; `skipped` for a line the
+// list leaves out (blank, or the decade number shown above).
+struct LineHead {
+    bool skipped = false;
+    std::string_view key;
+};
+LineHead WriteLineHead(Sink& out, std::string_view engineText, TextConverter convert, std::string& scratch) {
+    const std::string_view text = Trimmed(engineText);
+    if (text.empty() || std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {true, {}};
+    out.Put("  - ");
+    WriteShown(out, text, convert, scratch);
+    const std::string_view key = StarKeyOf(engineText);
+    if (!key.empty()) {
+        out.Put(" ");
+        WriteCode(out, key);
+    }
+    return {false, key};
+}
+
+bool SameBytes(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// Pieces of the sheet in Vietnamese letters that depend on one text of the chart's tables
+// only (a star line's head, a shown text, a star by its key), written once in both escapes
+// and copied after that. Typed texts never come here; the number of table texts is small,
+// and past kMaxKept a text is written as it comes, so the store stays bounded whatever the
+// input.
+struct KeptPiece {
+    std::string text;  // what it was made from
+    std::string markdown;
+    std::string inJson;
+    bool utf8 = true;
+    LineHead head;  // for a star line
+};
+
+class KeptPieces {
+public:
+    // The piece of `text`, made by `make(sink, text)` (which returns its LineHead) the first
+    // time; nullptr once the store is full.
+    template <typename Make>
+    const KeptPiece* Find(std::string_view text, Make make) {
+        const std::uint32_t hash = TextHash(text);
+        std::size_t s = hash & (kSlots - 1);
+        for (; slots_[s].index != 0; s = (s + 1) & (kSlots - 1)) {
+            if (slots_[s].hash != hash) continue;
+            const KeptPiece& piece = kept_[slots_[s].index - 1u];
+            if (SameBytes(piece.text, text)) return &piece;
+        }
+        if (kept_.size() >= kMaxKept) return nullptr;
+        KeptPiece& piece = kept_.emplace_back();
+        piece.text = text;
+        { Sink sink(piece.markdown, false); piece.head = make(sink, text); }
+        {
+            Sink sink(piece.inJson, true);
+            make(sink, text);
+            piece.utf8 = sink.Valid();
+        }
+        piece.markdown.shrink_to_fit();  // the buffers were grown for a whole sheet
+        piece.inJson.shrink_to_fit();
+        slots_[s] = {hash, static_cast<std::uint32_t>(kept_.size())};
+        return &piece;
+    }
+
+private:
+    // A slot holds the text's hash beside its piece's index + 1, so a probe reads no piece
+    // but the one that matches.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index = 0;
+    };
+    static constexpr std::size_t kSlots = 2048;
+    static constexpr std::size_t kMaxKept = kSlots / 2;
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    std::vector<KeptPiece> kept_;  // a found piece is used before the next is added
+};
+
+// One store per kind of piece, on each thread.
+enum class PieceKind { Shown, StarLine, Star };
+KeptPieces& Kept(PieceKind kind) {
+    thread_local std::array<KeptPieces, 3> stores;
+    return stores[static_cast<std::size_t>(kind)];
+}
+
 // A few hundred list items go into one buffer: each is written in place, piece by piece,
 // so no item or line is a string of its own.
 class Sheet {
@@ -242,20 +377,18 @@ public:
     Sheet(Sink& out, const Cast& cast, const Layers& layers, std::span<const PatternHit> patterns,
           PatternScope scope, TextConverter convert)
         : out_(out), cast_(cast), layers_(layers), patterns_(patterns), scope_(scope), convert_(convert) {
-        // Written once, as they are shown, and copied wherever they are cited.
-        const std::size_t at = out_.Size();
-        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
-            AppendNumber(out_, pos);
-            Put(" ");
-            Show(Name(BranchAt(pos)));
-            palaces_[static_cast<std::size_t>(pos - 1)] = out_.Since(at);
-            out_.Rewind(at);
+        // Written once, as they are shown, and copied wherever they are cited. With the
+        // table's converter they are the same in every sheet: kept on each thread.
+        if (convert_ != &ToVietnamese) {
+            WriteCited(own_);
+            cited_ = &own_;
+            return;
         }
-        for (std::size_t level = 0; level < levels_.size(); ++level) {
-            Show(LevelText(static_cast<Level>(level)));
-            levels_[level] = out_.Since(at);
-            out_.Rewind(at);
-        }
+        thread_local std::array<std::optional<Cited>, 2> kept;  // in Markdown, in JSON
+        std::optional<Cited>& mine = kept[out_.InJson() ? 1 : 0];
+        if (!mine) WriteCited(mine.emplace());
+        out_.Note(mine->utf8);
+        cited_ = &*mine;
     }
 
     void Write() {
@@ -268,55 +401,88 @@ public:
     }
 
 private:
+    // Each palace as it is cited ("1 Dần") and each level as it is shown.
+    struct Cited {
+        std::array<std::string, kPalaceCount> palaces;
+        std::array<std::string, static_cast<std::size_t>(Level::H) + 1> levels;
+        bool utf8 = true;
+    };
+    void WriteCited(Cited& cited) {
+        const std::size_t at = out_.Size();
+        const bool valid = out_.Valid();
+        for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
+            AppendNumber(out_, pos);
+            Put(" ");
+            Show(Name(BranchAt(pos)));
+            cited.palaces[static_cast<std::size_t>(pos - 1)] = out_.Since(at);
+            out_.Rewind(at);
+        }
+        for (std::size_t level = 0; level < cited.levels.size(); ++level) {
+            Show(LevelText(static_cast<Level>(level)));
+            cited.levels[level] = out_.Since(at);
+            out_.Rewind(at);
+        }
+        cited.utf8 = !valid || out_.Valid();
+    }
+
     [[gnu::always_inline]] void Put(std::string_view text) { out_.Put(text); }
     void End() { out_.End(); }
     void Escaped(std::string_view text) { out_.Escaped(text); }
     void Verbatim(std::string_view text) { out_.Verbatim(text); }
-    // A chart text (VIQR) as the reader sees it, escaped. The table's own converter is read
-    // straight into a kept buffer; any other makes its string.
+    // A text of the chart's tables, copied as it was written the first time.
     void Show(std::string_view viqr) {
-        if (convert_ == nullptr) return Escaped(viqr);
-        if (convert_ != &ToVietnamese) return Escaped(convert_(viqr));
-        // A text of the table is copied as the table's row was escaped once; spaces need none.
-        if (const PaddedSpelling spelled = FindPaddedSpelling(viqr); spelled.row != nullptr) {
-            const EscapedRow& row = EscapedSpellings()[static_cast<std::size_t>(spelled.row - SpellingRows().data())];
-            out_.Spaces(spelled.lead);
-            out_.Shown(row);
-            out_.Spaces(spelled.trail);
-            return;
+        if (convert_ == &ToVietnamese) {
+            const KeptPiece* piece = Kept(PieceKind::Shown).Find(viqr, [](Sink& sink, std::string_view text) {
+                std::string scratch;
+                WriteShown(sink, text, &ToVietnamese, scratch);
+                return LineHead{};
+            });
+            if (piece != nullptr) return out_.Shown(*piece);
         }
-        shown_.clear();
-        AppendVietnamese(shown_, viqr);
-        Escaped(shown_);
+        WriteShown(out_, viqr, convert_, shown_);
     }
+    // A typed text (the name, the lunar date as given): converted every time.
+    void ShowTyped(std::string_view viqr) { WriteShown(out_, viqr, convert_, shown_); }
     // A typed word (the sex, the hour item) as the views show it.
     void ShowInput(std::string_view text) {
         if (convert_ == nullptr) return Escaped(text);
         Escaped(DisplayText(text));
     }
-    void Code(std::string_view key) {
-        Put("`");
-        Verbatim(key);
-        Put("`");
-    }
+    void Code(std::string_view key) { WriteCode(out_, key); }
     void Number(long long value) { AppendNumber(out_, value); }
     void Palace(RingPos pos) {
         if (pos < 1 || pos > kPalaceCount) return Put("-");
-        Put(palaces_[static_cast<std::size_t>(pos - 1)]);
+        Put(cited_->palaces[static_cast<std::size_t>(pos - 1)]);
     }
     // A star by its key, as the engine first spells it, with the key beside it.
     void Star(std::string_view key) {
-        if (const int row = StarKeyRowOf(key); row >= 0) {
-            Show(Trimmed(StarKeyRows()[static_cast<std::size_t>(row)].text));
-            Put(" ");
+        if (convert_ == &ToVietnamese) {
+            const KeptPiece* piece = Kept(PieceKind::Star).Find(key, [](Sink& sink, std::string_view k) {
+                std::string scratch;
+                WriteStar(sink, k, &ToVietnamese, scratch);
+                return LineHead{};
+            });
+            if (piece != nullptr) return out_.Shown(*piece);
         }
-        Code(key);
+        WriteStar(out_, key, convert_, shown_);
     }
     void Stars(std::span<const std::string_view> keys) {
         for (std::size_t i = 0; i < keys.size(); ++i) {
             if (i > 0) Put(", ");
             Star(keys[i]);
         }
+    }
+    // A star line's head as WriteLineHead writes it.
+    LineHead StarLineHead(std::string_view engineText) {
+        const KeptPiece* piece =
+            convert_ != &ToVietnamese ? nullptr
+                                      : Kept(PieceKind::StarLine).Find(engineText, [](Sink& sink, std::string_view text) {
+                                            std::string scratch;
+                                            return WriteLineHead(sink, text, &ToVietnamese, scratch);
+                                        });
+        if (piece == nullptr) return WriteLineHead(out_, engineText, convert_, shown_);
+        out_.Shown(*piece);
+        return piece->head;
     }
     void Line(std::string_view text) {
         Put(text);
@@ -371,7 +537,7 @@ private:
         if (Trimmed(cast_.input.name).empty())
             Put("(no name)");
         else
-            Show(cast_.input.name);
+            ShowTyped(cast_.input.name);
         End();
         End();
         Line("Positions are palaces 1 to 12, counted from Dan; names in code spans are stable keys.");
@@ -432,17 +598,17 @@ private:
         Open("Lunar date");
         Put("day ");
         at = out_.Size();
-        Show(in.lunarDay);
+        ShowTyped(in.lunarDay);
         OrDash(at);
         Put(", month ");
         at = out_.Size();
-        Show(in.lunarMonth);
+        ShowTyped(in.lunarMonth);
         OrDash(at);
         if (c.leapMonth) Put(" (leap)");
         Put(", year ");
-        Show(in.yearStem);
+        ShowTyped(in.yearStem);
         Put(" ");
-        Show(in.yearBranch);
+        ShowTyped(in.yearBranch);
         End();
         at = Open("Hour");
         ShowInput(in.hour);
@@ -519,7 +685,7 @@ private:
         const InputFacts facts = ReadInputFacts(cast_.input);
         if (facts.stem) ReadStemMarks(facts, sheet, *facts.stem, marks_, cast_.school.rules);
         const PalaceNameKeys names = RotatedPalaceNames(sheet.lifePalacePos);
-        const DecadeList decades = DecadesOf(sheet);
+        const DecadeList& decades = layers_.decades;
         Line("## Palaces");
         Line("");
         for (RingPos pos = 1; pos <= kPalaceCount; ++pos) {
@@ -582,20 +748,13 @@ private:
         const PalaceRatings& ratings = layers_.brightness[static_cast<std::size_t>(pos - 1)];
         ListHead("Stars and marks");
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            const std::string_view text = Trimmed(lines[i].text);
-            if (text.empty() || std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                continue;
-            Put("  - ");
-            Show(text);
-            const std::string_view key = StarKeyOf(lines[i].text);
-            if (!key.empty()) {
-                Put(" ");
-                Code(key);
-            }
+            const LineHead head = StarLineHead(lines[i].text);
+            if (head.skipped) continue;
+            const std::string_view key = head.key;
             for (const RatedLine& rated : ratings) {
                 if (rated.line != i) continue;
                 Put(" (");
-                Put(levels_[static_cast<std::size_t>(rated.level)]);
+                Put(cited_->levels[static_cast<std::size_t>(rated.level)]);
                 Put(")");
             }
             for (const StemMark& mark : marks_)
@@ -787,8 +946,8 @@ private:
     std::span<const PatternHit> patterns_;
     PatternScope scope_;
     TextConverter convert_;
-    std::array<std::string, kPalaceCount> palaces_;  // "1 Dần": each palace as it is cited
-    std::array<std::string, static_cast<std::size_t>(Level::H) + 1> levels_;  // each level as it is shown
+    Cited own_;                    // the cited forms of another converter, for this sheet
+    const Cited* cited_ = nullptr;  // own_, or the thread's kept forms
     std::string shown_;                             // a text in Vietnamese letters, before escaping
     std::vector<StemMark> marks_;
 };

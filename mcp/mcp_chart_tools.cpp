@@ -217,13 +217,23 @@ ToolResult CastChart(const Json& arguments, ToolSession& session) {
         return ToolResult::Refused(*refusal);
     if (cast.result != ChartResult::Accepted) return Rejected(cast);
     ToolResult result;
-    cast::AppendCastJson(result.structuredText, cast);
-    // The sheet as the reply carries it, unless a text of the chart is not UTF-8.
+    // The result object written in one buffer, the sheet escaped in place, unless a text of
+    // the chart is not UTF-8; its text first, as the object is written.
     const bool otherSchool = cast.school.named || cast.compare;
-    if (!otherSchool && cast::AppendChartMarkdownInJson(result.text, cast, &reading::ToVietnamese)) {
-        result.textInJson = true;
-        return result;
+    if (!otherSchool) {
+        std::string& out = result.written;
+        out = kResultHead;
+        out += '"';
+        if (cast::AppendChartMarkdownInJson(out, cast, &reading::ToVietnamese)) {
+            out += '"';
+            out += kResultMiddle;
+            cast::AppendCastJson(out, cast);
+            out += '}';
+            return result;
+        }
+        out.clear();
     }
+    cast::AppendCastJson(result.structuredText, cast);
     // A chart of another school says so first, so two schools' charts are never taken for one.
     if (otherSchool) {
         result.text = "School " + cast.school.Label();

@@ -34,22 +34,14 @@ Json TextContent(std::string text) {
 // A tool's answer whose structured result the core wrote as JSON text: the result written
 // around it, the text escaped once, as the object would have been written.
 jsonrpc::RawResult WrittenResult(const ToolResult& answer) {
-    constexpr std::string_view kContent = R"({"content":[{"type":"text","text":)";
-    constexpr std::string_view kStructured = R"(}],"structuredContent":)";
     jsonrpc::RawResult result;
     std::string& out = result.text;
     // Room for a text with a few escapes still to make.
-    out.reserve(kContent.size() + answer.text.size() + answer.text.size() / 8 + kStructured.size() +
+    out.reserve(kResultHead.size() + answer.text.size() + answer.text.size() / 8 + kResultMiddle.size() +
                 answer.structuredText.size() + 8);
-    out += kContent;
-    if (answer.textInJson) {
-        out += '"';
-        out += answer.text;
-        out += '"';
-    } else {
-        jsonrpc::AppendString(out, answer.text);
-    }
-    out += kStructured;
+    out += kResultHead;
+    jsonrpc::AppendString(out, answer.text);
+    out += kResultMiddle;
     out += answer.structuredText;
     out += '}';
     return result;
@@ -109,6 +101,7 @@ jsonrpc::Outcome McpServer::CallTool(const Json& params) {
         return InvalidParams("arguments must be an object");
 
     ToolResult answer = tool->handler(arguments == params.end() || arguments->is_null() ? none : *arguments, session_);
+    if (!answer.isError && !answer.written.empty()) return jsonrpc::RawResult{std::move(answer.written)};
     if (!answer.isError && !answer.structuredText.empty()) return WrittenResult(answer);
     Json result = Json::object();
     result["content"] = TextContent(std::move(answer.text));

@@ -76,6 +76,10 @@ private:
     std::map<std::filesystem::path, std::unique_ptr<CalendarFileCache>> calendars_;
 };
 
+// The fixed text around a result object's text and structured result, as the server writes it.
+inline constexpr std::string_view kResultHead = R"({"content":[{"type":"text","text":)";
+inline constexpr std::string_view kResultMiddle = R"(}],"structuredContent":)";
+
 // A tool's answer: the structured result with a short text, or a tool error (text only),
 // which the client hands to the model so that it can correct the call.
 struct ToolResult {
@@ -85,8 +89,10 @@ struct ToolResult {
     // The structured result as JSON text the core has written already; when set, the
     // server sends it as it is instead of `structured`, so nothing is parsed back.
     std::string structuredText = {};
-    // With structuredText: `text` is escaped already as the inside of a JSON string.
-    bool textInJson = false;
+    // The whole result object as JSON text, written by the tool in one buffer (kResultHead,
+    // the text as a JSON string, kResultMiddle, the structured result, '}'); when set, the
+    // server sends it as it is and reads nothing else.
+    std::string written = {};
 
     static ToolResult Failure(std::string message) { return {Json(), std::move(message), true}; }
     // A refused input: the error's `structured` holds {"refusal":{field, value, accepted,

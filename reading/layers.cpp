@@ -8,7 +8,8 @@ namespace {
 // The decade of the viewing year (or the one asked for), and the month and day asked for.
 void ReadTimeLayers(const InputFacts& facts, const ChartSheet& sheet, RingPos emperor, const LayerInput& extra,
                     Layers& out) {
-    const DecadeList decades = DecadesOf(sheet);
+    out.decades = DecadesOf(sheet);
+    const DecadeList& decades = out.decades;
     std::optional<int> number = extra.decade;
     if (!number && out.viewingYear.age) {
         for (std::size_t i = 0; i < decades.size() && !number; ++i)

@@ -26,6 +26,7 @@ struct Layers {
     CentreLayer centre;
     ViewingYearLayer viewingYear;
     PalaceNameKeys yearPalaceNames{};  // laid out from the viewing year's small-limit palace
+    DecadeList decades;                // the chart's decades by age, as DecadesOf reads them
     DecadeLayer decade;                // the viewing year's, or the one asked for; number 0: none
     std::optional<MonthLayer> month;   // when a viewing month is asked for and can be read
     std::optional<DayLayer> day;

@@ -120,6 +120,39 @@ TEST(ChartMarkdown, PartialChartShowsDashes) {
 // The sheet written inside a JSON string reads as a JSON writer writes the sheet's text:
 // typed quotes, backslashes, line breaks and Markdown's escapes, in both spellings; a text
 // that is not UTF-8 gives nothing, for the caller's writer to replace.
+// The table's converter copies pieces written the first time a text was shown; another
+// converter with the same spellings writes every text as it comes. Both sheets agree, in
+// both escapes, the first time and after, for charts of other stars, marks and patterns.
+TEST(ChartMarkdown, KeptPiecesAreWhatTheConverterWrites) {
+    struct Case { std::string_view sex, day, month, stem, branch, hour; };
+    const Case kCases[] = {{"Nam", "1", "1", "Giap", "Ti", "Ti"},      {"Nu", "16", "10", "Mau", "Tuat", "Tuat"},
+                           {"Nam", "29", "9", "Dinh", "Mao", "Thin"},  {"Nu", "15", "4", "Canh", "Tuat", "Dau"},
+                           {"Nam", "30", "12", "Quy", "Hoi", "Hoi"}};
+    const cast::TextConverter same = [](std::string_view viqr) { return reading::ToVietnamese(viqr); };
+    cast::Caster caster;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(c.day) + "/" + std::string(c.month) + " " + std::string(c.stem));
+            cast::Request request;
+            request.input = {.name = "Tr\u1ea7n *A*", .sex = std::string(c.sex), .lunarDay = std::string(c.day),
+                             .lunarMonth = std::string(c.month), .yearStem = std::string(c.stem),
+                             .yearBranch = std::string(c.branch), .hour = std::string(c.hour)};
+            request.layers = pass == 0;
+            request.extra.viewingYear = 2026;
+            const Outcome<cast::Cast> chart = caster.Run(request);
+            ASSERT_TRUE(chart.ok());
+            std::string kept, written;
+            cast::AppendChartMarkdown(kept, *chart, &reading::ToVietnamese);
+            cast::AppendChartMarkdown(written, *chart, same);
+            EXPECT_EQ(kept, written);
+            kept.clear(), written.clear();
+            EXPECT_TRUE(cast::AppendChartMarkdownInJson(kept, *chart, &reading::ToVietnamese));
+            EXPECT_TRUE(cast::AppendChartMarkdownInJson(written, *chart, same));
+            EXPECT_EQ(kept, written);
+        }
+    }
+}
+
 TEST(ChartMarkdown, InJsonIsTheSheetAsAJsonWriterEscapesIt) {
     struct Case { std::string_view name; bool utf8; };
     const Case kCases[] = {{"", true},          {"Le \"Van\" \\ *A* `b`", true}, {"tab\there\nline\x01\x7f", true},
