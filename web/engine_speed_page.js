@@ -23,6 +23,8 @@ async function main() {
     const pageRate = await page.evaluate(async (batchLines, secs) => {
       const m = await OrvanModule();
       const cast = m.cwrap('orvan_cast', 'number', ['number', 'string']);
+      // The picture is drawn when the page asks for it, as page.js does after each cast.
+      const svg = m.cwrap('orvan_svg', 'number', []);
       // Each line on the engine's heap, as page.js hands it over.
       const texts = batchLines.map((line) => {
         const size = m.lengthBytesUTF8(line) + 1;
@@ -34,7 +36,10 @@ async function main() {
       const start = performance.now();
       let elapsed = 0;
       while (elapsed < secs * 1000) {
-        for (const at of texts) cast(at, '2026');
+        for (const at of texts) {
+          cast(at, '2026');
+          svg();
+        }
         casts += texts.length;
         elapsed = performance.now() - start;
       }
