@@ -16,6 +16,9 @@ using TextConverter = std::string (*)(std::string_view);
 
 // Appends `text` as a JSON string literal; bytes from 0x80 up pass through unchanged.
 void AppendJsonString(std::string& out, std::string_view text);
+// The escape of one byte that must not stand in a JSON string as it is: a quote, a backslash
+// or a control character.
+void AppendJsonEscape(std::string& out, unsigned char c);
 
 // A quote, a backslash or a control character: what AppendJsonString escapes.
 bool NeedsJsonEscape(std::string_view text);

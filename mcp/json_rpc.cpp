@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "cast/chart_json.h"
 #include "chart/utf8.h"
 
 namespace orvan::cli::jsonrpc {
@@ -72,7 +73,6 @@ constexpr std::uint64_t CareMask(std::uint64_t w) {
 
 // The escaped string, or false at the first byte that is not UTF-8.
 bool AppendUtf8String(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     out += '"';
@@ -101,19 +101,7 @@ bool AppendUtf8String(std::string& out, std::string_view text) {
             continue;
         }
         out.append(text.data() + run, i - run);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-        }
+        cast::AppendJsonEscape(out, c);
         run = ++i;
     }
     out.append(text.data() + run, n - run);

@@ -282,42 +282,20 @@ constexpr bool InByteOrder() {
 static_assert(InByteOrder());
 
 // Every palace line and centre text is looked up, so the rows are found by a hash of the
-// text rather than a search: open addressing, a quarter full, slot value row index + 1.
-constexpr std::uint32_t Hash(std::string_view text) { return TextHash(text); }
+// text rather than a search.
 constexpr std::size_t kSlots = 1024;
 static_assert(kSlots >= 4 * kSpellings.size());
-using SlotTable = std::array<std::uint16_t, kSlots>;
-constexpr SlotTable kSlotTable = [] {
-    SlotTable slots{};
-    for (std::size_t i = 0; i < kSpellings.size(); ++i) {
-        std::size_t s = Hash(kSpellings[i].viqr) % kSlots;
-        while (slots[s] != 0) s = (s + 1) % kSlots;
-        slots[s] = static_cast<std::uint16_t>(i + 1);
-    }
-    return slots;
-}();
-// The longest way from a text's slot to its row, which a lookup may walk.
-constexpr std::size_t LongestProbe() {
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < kSpellings.size(); ++i) {
-        std::size_t steps = 0;
-        for (std::size_t s = Hash(kSpellings[i].viqr) % kSlots; kSlotTable[s] != i + 1; s = (s + 1) % kSlots) ++steps;
-        longest = steps > longest ? steps : longest;
-    }
-    return longest;
-}
-static_assert(LongestProbe() <= 3);
+constexpr auto ViqrOf = [](const SpellingRow& row) { return row.viqr; };
+constexpr TextSlots<kSlots, decltype(kSpellings), decltype(ViqrOf)> kSlotTable(kSpellings, ViqrOf);
+static_assert(kSlotTable.LongestProbe() <= 3);
 
 }  // namespace
 
 std::span<const SpellingRow> SpellingRows() { return kSpellings; }
 
 const SpellingRow* FindSpelling(std::string_view viqr) {
-    for (std::size_t s = Hash(viqr) % kSlots; kSlotTable[s] != 0; s = (s + 1) % kSlots) {
-        const SpellingRow& row = kSpellings[kSlotTable[s] - 1u];
-        if (row.viqr == viqr) return &row;
-    }
-    return nullptr;
+    const int row = kSlotTable.Find(viqr);
+    return row < 0 ? nullptr : &kSpellings[static_cast<std::size_t>(row)];
 }
 
 PaddedSpelling FindPaddedSpelling(std::string_view viqr) {

@@ -141,76 +141,27 @@ constexpr std::array<StarKeyRow, 123> kStarKeys{{
 }};
 // clang-format on
 
-constexpr std::uint32_t Hash(std::string_view text) { return TextHash(text); }
-
-// Open addressing, a quarter full; slot value is row index + 1, 0 for empty.
+// Open addressing, a quarter full.
 constexpr std::size_t kSlots = 512;
 static_assert(kSlots >= 4 * kStarKeys.size());
-using SlotTable = std::array<std::uint16_t, kSlots>;
-constexpr SlotTable kSlotTable = [] {
-    SlotTable slots{};
-    for (std::size_t i = 0; i < kStarKeys.size(); ++i) {
-        std::size_t s = Hash(kStarKeys[i].text) % kSlots;
-        while (slots[s] != 0) s = (s + 1) % kSlots;
-        slots[s] = static_cast<std::uint16_t>(i + 1);
-    }
-    return slots;
-}();
-// The longest way from a text's slot to its row, which a lookup may walk.
-constexpr std::size_t LongestProbe() {
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < kStarKeys.size(); ++i) {
-        std::size_t steps = 0;
-        for (std::size_t s = Hash(kStarKeys[i].text) % kSlots; kSlotTable[s] != i + 1; s = (s + 1) % kSlots) ++steps;
-        longest = steps > longest ? steps : longest;
-    }
-    return longest;
-}
-static_assert(LongestProbe() <= 3);
-
+constexpr auto TextOf = [](const StarKeyRow& row) { return row.text; };
+constexpr auto KeyOf = [](const StarKeyRow& row) { return row.key; };
+constexpr TextSlots<kSlots, decltype(kStarKeys), decltype(TextOf)> kSlotTable(kStarKeys, TextOf);
+static_assert(kSlotTable.LongestProbe() <= 3);
 // The same over the keys, each key's first row only.
-constexpr SlotTable kKeySlotTable = [] {
-    SlotTable slots{};
-    for (std::size_t i = 0; i < kStarKeys.size(); ++i) {
-        bool seen = false;
-        for (std::size_t j = 0; j < i; ++j) seen = seen || kStarKeys[j].key == kStarKeys[i].key;
-        if (seen) continue;
-        std::size_t s = Hash(kStarKeys[i].key) % kSlots;
-        while (slots[s] != 0) s = (s + 1) % kSlots;
-        slots[s] = static_cast<std::uint16_t>(i + 1);
-    }
-    return slots;
-}();
+constexpr TextSlots<kSlots, decltype(kStarKeys), decltype(KeyOf)> kKeySlotTable(kStarKeys, KeyOf);
 
 }  // namespace
 
 std::span<const StarKeyRow> StarKeyRows() { return kStarKeys; }
 
-namespace {
-
-int LookUp(std::string_view engineText) {
-    for (std::size_t s = Hash(engineText) % kSlots; kSlotTable[s] != 0; s = (s + 1) % kSlots) {
-        const std::size_t row = kSlotTable[s] - 1u;
-        if (kStarKeys[row].text == engineText) return static_cast<int>(row);
-    }
-    return -1;
-}
-
-}  // namespace
-
-int StarKeyIndex(std::string_view engineText) { return LookUp(engineText); }
+int StarKeyIndex(std::string_view engineText) { return kSlotTable.Find(engineText); }
 
 std::string_view StarKeyOf(std::string_view engineText) {
     const int row = StarKeyIndex(engineText);
     return row < 0 ? std::string_view{} : kStarKeys[static_cast<std::size_t>(row)].key;
 }
 
-int StarKeyRowOf(std::string_view key) {
-    for (std::size_t s = Hash(key) % kSlots; kKeySlotTable[s] != 0; s = (s + 1) % kSlots) {
-        const std::size_t row = kKeySlotTable[s] - 1u;
-        if (kStarKeys[row].key == key) return static_cast<int>(row);
-    }
-    return -1;
-}
+int StarKeyRowOf(std::string_view key) { return kKeySlotTable.Find(key); }
 
 }  // namespace orvan::reading
