@@ -109,7 +109,6 @@ ChartObjects::ChartObjects() {
 }
 
 ChartObjects::~ChartObjects() {
-    for (TextSlot& slot : texts_) Py_XDECREF(slot.object);
     for (LineSlot& slot : lines_) Py_XDECREF(slot.object);
     for (PyObject* key : branches_) Py_XDECREF(key);
     for (PyObject* key : {result_, message_, yinYangLabel_, destinyElement_, bureau_, lifePalacePos_, smallLimits_,
@@ -122,15 +121,7 @@ bool ChartObjects::Covers(const cast::Cast& chart) {
 }
 
 PyObject* ChartObjects::Text(std::string_view text) {
-    const std::uint64_t hash = TextHash(text);
-    TextSlot& slot = texts_[hash & (kTextSlots - 1)];
-    if (slot.hash == hash && slot.object != nullptr && SameText(slot.object, text)) return Py_NewRef(slot.object);
-    PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
-    if (made == nullptr) return nullptr;
-    Py_XDECREF(slot.object);
-    slot.hash = hash;
-    slot.object = Py_NewRef(made);
-    return made;
+    return texts_.Get(text);
 }
 
 bool ChartObjects::Fixed(std::string_view text) const {

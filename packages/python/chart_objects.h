@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cast/cast.h"
+#include "packages/python/json_objects.h"
 
 namespace orvan::binding {
 
@@ -37,11 +38,6 @@ private:
     PyObject* Palaces(const ChartSheet& sheet);
     PyObject* SmallLimits(const ChartSheet& sheet);
 
-    // Texts by their bytes: a slot per hash, the newest text in it, each holding one reference.
-    struct TextSlot {
-        std::uint64_t hash = 0;
-        PyObject* object = nullptr;
-    };
     // Padded lines by where their table text lies and their spaces. A text in the module's
     // read-only memory (a table's literal) cannot change under its address; any other hit is
     // checked against the str's own bytes.
@@ -54,10 +50,9 @@ private:
         PyObject* object = nullptr;
     };
     bool Fixed(std::string_view text) const;
-    static constexpr std::size_t kTextSlots = 1 << 10;
     static constexpr std::size_t kLineSlots = 1 << 12;
     static constexpr std::size_t kLineWays = 4;
-    std::vector<TextSlot> texts_ = std::vector<TextSlot>(kTextSlots);
+    StrCache texts_{1 << 10};
     std::vector<LineSlot> lines_ = std::vector<LineSlot>(kLineSlots);
     // The module's segments mapped without write access, as [begin, end) addresses.
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> readOnly_;

@@ -78,9 +78,23 @@ bool SameText(PyObject* object, std::string_view text) {
     return utf8 != nullptr && std::string_view(utf8, static_cast<std::size_t>(size)) == text;
 }
 
-JsonObjects::~JsonObjects() {
+StrCache::~StrCache() {
     for (Slot& slot : slots_) Py_XDECREF(slot.object);
 }
+
+PyObject* StrCache::Get(std::string_view text) {
+    const std::uint64_t hash = TextHash(text);
+    Slot& slot = slots_[hash & (slots_.size() - 1)];
+    if (slot.hash == hash && slot.object != nullptr && SameText(slot.object, text)) return Py_NewRef(slot.object);
+    PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
+    if (made == nullptr) return nullptr;
+    Py_XDECREF(slot.object);
+    slot.hash = hash;
+    slot.object = Py_NewRef(made);
+    return made;
+}
+
+JsonObjects::~JsonObjects() = default;
 
 PyObject* JsonObjects::Parse(std::string_view text) {
     p_ = text.data();
@@ -203,15 +217,7 @@ PyObject* JsonObjects::String() {
     if (escape == nullptr) {
         const std::string_view text(start, static_cast<std::size_t>(close - start));
         p_ = close + 1;
-        const std::uint64_t hash = TextHash(text);
-        Slot& slot = slots_[hash & (kSlots - 1)];
-        if (slot.hash == hash && slot.object != nullptr && SameText(slot.object, text)) return Py_NewRef(slot.object);
-        PyObject* made = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
-        if (made == nullptr) return nullptr;
-        Py_XDECREF(slot.object);
-        slot.hash = hash;
-        slot.object = Py_NewRef(made);
-        return made;
+        return texts_.Get(text);
     }
     p_ = static_cast<const char*>(escape);
     // With escapes: decoded here, not kept (the engine escapes only quotes, backslashes and

@@ -21,6 +21,27 @@ bool StrHolds(PyObject* object, std::string_view text, std::size_t at);
 // Whether the str `object` is `text`.
 bool SameText(PyObject* object, std::string_view text);
 
+// Strs already made, by their bytes: a slot per hash, the newest text in it, each holding one
+// reference. A fixed table: no rehash, and the names of a million people do not stay. The
+// hash rules out most other texts before their bytes are compared.
+class StrCache {
+public:
+    explicit StrCache(std::size_t slots) : slots_(slots) {}  // a power of two
+    ~StrCache();
+    StrCache(const StrCache&) = delete;
+    StrCache& operator=(const StrCache&) = delete;
+
+    // A new reference to the str of `text` (UTF-8), nullptr with Python's error set.
+    PyObject* Get(std::string_view text);
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        PyObject* object = nullptr;
+    };
+    std::vector<Slot> slots_;
+};
+
 class JsonObjects {
 public:
     JsonObjects() = default;
@@ -42,15 +63,7 @@ private:
     void SkipSpace();
     void DropFrom(std::size_t base);
 
-    // Texts already made: a slot per hash, the newest text in it, each holding one
-    // reference. A fixed table: no rehash, and the names of a million people do not stay.
-    // The hash rules out most other texts before their bytes are compared.
-    struct Slot {
-        std::uint64_t hash = 0;
-        PyObject* object = nullptr;
-    };
-    static constexpr std::size_t kSlots = 1 << 13;
-    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    StrCache texts_{1 << 13};
     std::vector<PyObject*> stack_;  // the items of the objects and arrays being read, each owned
     std::string scratch_;
     const char* p_ = nullptr;
